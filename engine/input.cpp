@@ -1,0 +1,30 @@
+// Input queue: events pushed between frames become the next frame's pointer state.
+#include "engine/input.h"
+
+namespace engine {
+
+void Input::PushPointer(PointerEvent::Type type, Vec2 screenPosition) {
+  queue_.push_back({type, screenPosition});
+}
+
+void Input::PushBack() { ++queuedBack_; }
+
+void Input::BeginFrame() {
+  frameEvents_.clear();
+  frameEvents_.swap(queue_);
+  wentDown_ = wentUp_ = false;
+  for (const PointerEvent& e : frameEvents_) {
+    position_ = e.position;
+    if (e.type == PointerEvent::Type::DOWN && !held_) {
+      held_ = true;
+      wentDown_ = true;
+    } else if (e.type == PointerEvent::Type::UP && held_) {
+      held_ = false;
+      wentUp_ = true;
+    }
+  }
+  back_ = queuedBack_ > 0;
+  queuedBack_ = 0;
+}
+
+}  // namespace engine

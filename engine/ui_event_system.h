@@ -1,0 +1,26 @@
+// UiEventSystem: turns the frame's pointer events into PointerTarget calls on the interface
+// element under the pointer (topmost first: higher canvas sorting order, then later siblings).
+#pragma once
+
+#include "engine/input.h"
+#include "engine/letterbox.h"
+
+namespace engine {
+
+class Scene;
+class PointerTarget;
+
+class UiEventSystem {
+ public:
+  void Process(Scene& scene, const Input& input, const Letterbox& letterbox);
+  // Topmost interactable target whose rect holds the design-unit point, or null.
+  [[nodiscard]] PointerTarget* HitTest(Scene& scene, Vec2 design) const;
+  // The scene frees objects at frame end; forget a target that is going away.
+  void Forget(const PointerTarget* target);
+
+ private:
+  PointerTarget* pressed_ = nullptr;
+  PointerTarget* hovered_ = nullptr;
+};
+
+}  // namespace engine

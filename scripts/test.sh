@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Sets up, builds (release with debug info) and runs every test. Benchmarks and long soaks are
+# separate: see the README.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+build=${BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)"
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" --timeout 600

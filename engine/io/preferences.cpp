@@ -1,0 +1,318 @@
+// Preferences on SQLite. One long-lived connection with its statements prepared once; writes
+// join a transaction that Save() commits. WAL with synchronous=FULL makes a commit durable even
+// across power loss, and lets another connection read the last saved state while writes pend.
+#include "engine/io/preferences.h"
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+// Long enough to ride out a sqlite3 shell reading the file, short enough never to freeze play.
+constexpr int kBusyTimeoutMs = 250;
+
+bool IsCorruption(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+struct Failure {
+  int code = SQLITE_OK;
+  std::string message;
+};
+
+// Runs one statement to the end; the first column of the last row lands in `lastText`.
+Failure Run(sqlite3* db, const char* sql, std::string* lastText = nullptr) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+  while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+    rc = sqlite3_step(statement);
+    if (rc != SQLITE_ROW) break;
+    if (lastText) {
+      const unsigned char* text = sqlite3_column_text(statement, 0);
+      *lastText = text ? reinterpret_cast<const char*>(text) : "";
+    }
+  }
+  Failure failure;
+  if (rc != SQLITE_DONE && rc != SQLITE_OK) failure = {rc, sqlite3_errmsg(db)};
+  sqlite3_finalize(statement);
+  return failure;
+}
+
+std::string LocalStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+// Keeps a corrupt save (and its WAL, which belongs to it) for a support engineer to look at.
+bool MoveAside(const std::string& path, std::string* movedTo, std::string* error) {
+  namespace fs = std::filesystem;
+  std::string target = path + ".corrupt-" + LocalStamp();
+  std::error_code ec;
+  for (int n = 2; fs::exists(target, ec); ++n)
+    target = path + ".corrupt-" + LocalStamp() + "-" + std::to_string(n);
+  fs::rename(path, target, ec);
+  if (ec) {
+    if (error) *error = "cannot move corrupt preferences " + path + " aside: " + ec.message();
+    return false;
+  }
+  if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", target + "-wal", ec);
+  fs::remove(path + "-shm", ec);
+  *movedTo = target;
+  return true;
+}
+
+enum class OpenResult { OK, CORRUPT, FAILED };
+
+// Opens `path` and readies it: integrity, journal, table. `db` is set only on OK.
+OpenResult OpenChecked(const std::string& path, sqlite3** db, std::string* error) {
+  sqlite3* handle = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto fail = [&](OpenResult result, const std::string& why) {
+    if (error) *error = "preferences " + path + ": " + why;
+    sqlite3_close(handle);
+    return result;
+  };
+  if (rc != SQLITE_OK) return fail(OpenResult::FAILED, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc));
+  sqlite3_extended_result_codes(handle, 1);
+  if (sqlite3_db_readonly(handle, "main") == 1) return fail(OpenResult::FAILED, "the file is read-only");
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+
+  std::string check;
+  Failure failure = Run(handle, "PRAGMA quick_check", &check);
+  if (IsCorruption(failure.code)) return fail(OpenResult::CORRUPT, failure.message);
+  if (failure.code != SQLITE_OK) return fail(OpenResult::FAILED, failure.message);
+  if (check != "ok") {
+    std::replace(check.begin(), check.end(), '\n', ' ');  // one log line, however many faults
+    return fail(OpenResult::CORRUPT, "quick_check: " + check.substr(0, 200));
+  }
+
+  std::string mode;
+  failure = Run(handle, "PRAGMA journal_mode=WAL", &mode);
+  if (failure.code != SQLITE_OK) return fail(OpenResult::FAILED, failure.message);
+  if (mode != "wal")
+    spdlog::warn("preferences: write-ahead log unavailable here, using journal mode '{}'", mode);
+  Run(handle, "PRAGMA synchronous=FULL");
+
+  failure = Run(handle, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
+  if (IsCorruption(failure.code)) return fail(OpenResult::CORRUPT, failure.message);
+  if (failure.code != SQLITE_OK) return fail(OpenResult::FAILED, failure.message);
+  *db = handle;
+  return OpenResult::OK;
+}
+
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+  // A null pointer would bind SQL NULL rather than the empty key.
+  sqlite3_bind_text(statement, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+std::unique_ptr<Preferences> Preferences::Open(const std::string& path, std::string* error) {
+  sqlite3* db = nullptr;
+  std::string why;
+  OpenResult result = OpenChecked(path, &db, &why);
+  if (result == OpenResult::CORRUPT) {
+    std::string movedTo;
+    if (!MoveAside(path, &movedTo, error)) return nullptr;
+    spdlog::error("preferences: {} is damaged ({}); kept it as {} and started a fresh one", path, why,
+                  movedTo);
+    result = OpenChecked(path, &db, &why);
+  }
+  if (result != OpenResult::OK) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  std::unique_ptr<Preferences> preferences(new Preferences(db, path));
+  if (!preferences->Prepare(error)) return nullptr;
+  return preferences;
+}
+
+std::unique_ptr<Preferences> Preferences::OpenInMemory() {
+  sqlite3* db = nullptr;
+  if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  Run(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+  std::unique_ptr<Preferences> preferences(new Preferences(db, ":memory:"));
+  std::string error;
+  if (!preferences->Prepare(&error)) return nullptr;
+  return preferences;
+}
+
+Preferences::Preferences(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+Preferences::~Preferences() {
+  if (inTransaction_) {
+    spdlog::info("preferences: closing with unsaved writes; they are dropped (only Save() keeps values)");
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
+  for (sqlite3_stmt* statement : {select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_})
+    sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
+
+bool Preferences::Prepare(std::string* error) {
+  const struct {
+    sqlite3_stmt** statement;
+    const char* sql;
+  } statements[] = {
+      {&select_, "SELECT value FROM prefs WHERE key = ?1"},
+      {&upsert_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
+      {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+      {&deleteAll_, "DELETE FROM prefs"},
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&commit_, "COMMIT"},
+      {&rollback_, "ROLLBACK"},
+  };
+  for (const auto& [statement, sql] : statements) {
+    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+      if (error) *error = "preferences " + path_ + ": " + sqlite3_errmsg(db_);
+      return false;
+    }
+  }
+  return true;
+}
+
+void Preferences::NoteFailure(std::string_view what, std::string_view key) {
+  const bool lostPending = inTransaction_ && sqlite3_get_autocommit(db_);
+  spdlog::error("preferences: {} '{}' failed ({}){}", what, key, sqlite3_errmsg(db_),
+                lostPending ? "; SQLite rolled back the writes made since the last save" : "");
+  if (sqlite3_get_autocommit(db_)) inTransaction_ = false;
+}
+
+bool Preferences::BeginIfNeeded() {
+  if (inTransaction_) return true;
+  const int rc = sqlite3_step(begin_);
+  sqlite3_reset(begin_);
+  if (rc != SQLITE_DONE) {
+    NoteFailure("starting a write for", "");
+    return false;
+  }
+  inTransaction_ = true;
+  return true;
+}
+
+bool Preferences::StepWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
+  const int rc = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (rc == SQLITE_DONE) return true;
+  NoteFailure(what, key);
+  return false;
+}
+
+sqlite3_stmt* Preferences::FindValue(std::string_view key) {
+  BindKey(select_, key);
+  const int rc = sqlite3_step(select_);
+  if (rc == SQLITE_ROW) return select_;
+  if (rc != SQLITE_DONE) NoteFailure("reading", key);
+  sqlite3_reset(select_);
+  return nullptr;
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) {
+  sqlite3_stmt* row = FindValue(key);
+  if (!row) return fallback;
+  int value = fallback;
+  if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
+    const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
+    if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max())
+      value = static_cast<int>(stored);
+  }
+  sqlite3_reset(row);
+  return value;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) {
+  sqlite3_stmt* row = FindValue(key);
+  if (!row) return fallback;
+  const int type = sqlite3_column_type(row, 0);
+  const float value = (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+                          ? static_cast<float>(sqlite3_column_double(row, 0))
+                          : fallback;
+  sqlite3_reset(row);
+  return value;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+  sqlite3_stmt* row = FindValue(key);
+  if (!row) return std::string(fallback);
+  std::string value(fallback);
+  if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+    value.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+  }
+  sqlite3_reset(row);
+  return value;
+}
+
+bool Preferences::HasKey(std::string_view key) {
+  sqlite3_stmt* row = FindValue(key);
+  if (!row) return false;
+  sqlite3_reset(row);
+  return true;
+}
+
+bool Preferences::SetInt(std::string_view key, int value) {
+  if (!BeginIfNeeded()) return false;
+  BindKey(upsert_, key);
+  sqlite3_bind_int(upsert_, 2, value);
+  return StepWrite(upsert_, "writing", key);
+}
+
+bool Preferences::SetFloat(std::string_view key, float value) {
+  if (!BeginIfNeeded()) return false;
+  BindKey(upsert_, key);
+  sqlite3_bind_double(upsert_, 2, static_cast<double>(value));
+  return StepWrite(upsert_, "writing", key);
+}
+
+bool Preferences::SetString(std::string_view key, std::string_view value) {
+  if (!BeginIfNeeded()) return false;
+  BindKey(upsert_, key);
+  sqlite3_bind_text(upsert_, 2, value.data() ? value.data() : "", static_cast<int>(value.size()),
+                    SQLITE_STATIC);
+  return StepWrite(upsert_, "writing", key);
+}
+
+bool Preferences::DeleteKey(std::string_view key) {
+  if (!BeginIfNeeded()) return false;
+  BindKey(delete_, key);
+  return StepWrite(delete_, "deleting", key);
+}
+
+bool Preferences::DeleteAll() {
+  if (!BeginIfNeeded()) return false;
+  return StepWrite(deleteAll_, "deleting", "every key");
+}
+
+bool Preferences::Save() {
+  if (!inTransaction_) return true;
+  const int rc = sqlite3_step(commit_);
+  sqlite3_reset(commit_);
+  if (rc == SQLITE_DONE) {
+    inTransaction_ = false;
+    return true;
+  }
+  // A commit that fails without rolling back (a busy checkpoint) keeps the writes for the next Save.
+  NoteFailure("saving", "pending writes");
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// Preferences: the player's stored int, float and text values by key, in one SQLite file
+// (`prefs.sqlite3`, table `prefs(key TEXT PRIMARY KEY, value)`) that the sqlite3 shell can read.
+// Writes stay in an open transaction until Save() commits them, so "saved" means on disk.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// Contract:
+// - A missing key reads as the fallback (0, 0.0f or "" by default). A key holding another kind of
+//   value also reads as the fallback (GetFloat accepts a stored integer; GetInt rejects a
+//   stored float or a number outside 32 bits).
+// - Set*/DeleteKey/DeleteAll begin a transaction on first use; Save() commits it. Until then a
+//   second connection (another process, the sqlite3 shell) sees the old values, and a crash or a
+//   kill loses only the unsaved writes, never a saved one.
+// - Destroying the object rolls back unsaved writes (as a crash would) with a log line: the game
+//   saves explicitly after every group of writes that matters.
+// - The file uses write-ahead logging with synchronous=FULL: a commit survives power loss too.
+// - A write or save that fails (disk full, file locked by another process) logs what was lost
+//   and returns false; the values already saved stay as they were.
+// - Main thread only.
+class Preferences {
+ public:
+  // Opens or creates the file. A file that is not a database or fails `PRAGMA quick_check` is
+  // moved aside as `<path>.corrupt-<YYYYMMDD-HHMMSS>` (with its -wal) and a fresh one started.
+  // Null with a reason in `error` when the file cannot be opened for writing (unwritable folder).
+  [[nodiscard]] static std::unique_ptr<Preferences> Open(const std::string& path, std::string* error);
+  // A private in-memory store (tools, tests, headless runs without a data folder).
+  [[nodiscard]] static std::unique_ptr<Preferences> OpenInMemory();
+
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+  ~Preferences();
+
+  [[nodiscard]] int GetInt(std::string_view key, int fallback = 0);
+  [[nodiscard]] float GetFloat(std::string_view key, float fallback = 0.0f);
+  [[nodiscard]] std::string GetString(std::string_view key, std::string_view fallback = {});
+  [[nodiscard]] bool HasKey(std::string_view key);
+
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool DeleteKey(std::string_view key);
+  bool DeleteAll();
+
+  // Commits every pending write. True when there was nothing to save, too.
+  bool Save();
+  [[nodiscard]] bool hasUnsavedWrites() const { return inTransaction_; }
+  [[nodiscard]] const std::string& path() const { return path_; }
+
+ private:
+  Preferences(sqlite3* db, std::string path);
+  bool Prepare(std::string* error);
+  bool BeginIfNeeded();
+  bool StepWrite(sqlite3_stmt* statement, std::string_view what, std::string_view key);
+  // The value row of `key`, stepped and ready to read, or null (the statement is then reset).
+  sqlite3_stmt* FindValue(std::string_view key);
+  void NoteFailure(std::string_view what, std::string_view key);
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  bool inTransaction_ = false;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
+};
+
+}  // namespace engine

@@ -33,5 +33,6 @@ function(quiffle_tests name)
   target_compile_definitions(${name} PRIVATE
     QUIFFLE_TEST_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     QUIFFLE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
 endfunction()

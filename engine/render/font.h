@@ -1,0 +1,70 @@
+// Font: the bundled TrueType font baked by stb_truetype into single-channel atlases, one per
+// pixel-size bucket, so text is drawn near its real size and stays crisp in any window.
+// Also lays a string out into glyph quads in design units. Needs no GL.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/text.h"
+#include "engine/transform.h"
+
+namespace engine {
+
+struct GlyphQuad {
+  Vec2 min, max;      // design units, y up
+  Vec2 uvMin, uvMax;  // atlas, v down (uvMin is the top-left texel corner)
+};
+
+struct FontAtlas {
+  struct Glyph {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the pen on the baseline, y down
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float advance = 0;
+    int glyphIndex = 0;
+  };
+  int pixelHeight = 0;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // coverage, row 0 at the top
+  std::unordered_map<char32_t, Glyph> glyphs;
+  float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
+  std::uint64_t generation = 0;                // changes whenever the pixels do (GL re-uploads)
+  [[nodiscard]] const Glyph* Find(char32_t codepoint) const;
+};
+
+class Font {
+ public:
+  // Null, with a log line, when the file is missing or not a font.
+  [[nodiscard]] static std::unique_ptr<Font> Load(const std::string& path);
+  ~Font();
+
+  // The atlas baked for the bucket nearest above pixelHeight (baked on first use).
+  const FontAtlas& AtlasFor(float pixelHeight);
+  [[nodiscard]] static int BucketFor(float pixelHeight);
+
+  // Quads for a string of fontSize design units in rect: lines split at '\n' and wrapped at
+  // spaces to the rect's width, aligned as asked, the block centred vertically. Appends to out.
+  // Codepoints the font lacks draw as '?'.
+  static void Layout(const FontAtlas& atlas, std::string_view utf8, float fontSize, const Rect& rect,
+                     Text::Align align, std::vector<GlyphQuad>& out);
+
+ private:
+  Font() = default;
+  bool Bake(FontAtlas& atlas, int pixelHeight) const;
+
+  std::vector<unsigned char> data_;
+  struct Info;
+  std::unique_ptr<Info> info_;
+  std::vector<char32_t> codepoints_;  // the ones this font holds, of the set we bake
+  std::unordered_map<int, std::unique_ptr<FontAtlas>> atlases_;
+};
+
+// Next codepoint of a UTF-8 string; a malformed or cut-off sequence gives one U+FFFD.
+char32_t NextCodepoint(std::string_view text, size_t& at);
+
+}  // namespace engine

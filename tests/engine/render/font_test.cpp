@@ -1,0 +1,125 @@
+// Font loading and text layout with the bundled font: placement, alignment, wrapping and the
+// fallbacks for text the font cannot show or a font file that is not there.
+#include "engine/render/font.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace engine {
+namespace {
+
+const std::string kFontPath = std::string(QUIFFLE_SOURCE_DIR) + "/content/Fonts/DejaVuSans-Bold.ttf";
+
+struct Bounds {
+  Vec2 min{1e9f}, max{-1e9f};
+};
+
+Bounds BoundsOf(const std::vector<GlyphQuad>& quads) {
+  Bounds b;
+  for (const auto& q : quads) {
+    b.min = glm::min(b.min, q.min);
+    b.max = glm::max(b.max, q.max);
+  }
+  return b;
+}
+
+class FontLayout : public testing::Test {
+ protected:
+  void SetUp() override {
+    font_ = Font::Load(kFontPath);
+    ASSERT_NE(font_, nullptr);
+  }
+  std::vector<GlyphQuad> Lay(std::string_view text, const Rect& rect, Text::Align align, float size = 64) {
+    std::vector<GlyphQuad> out;
+    Font::Layout(font_->AtlasFor(size), text, size, rect, align, out);
+    return out;
+  }
+  std::unique_ptr<Font> font_;
+};
+
+TEST_F(FontLayout, AlignmentPlacesTheLineAtTheLeftCentreOrRightOfTheRect) {
+  const Rect rect{100, 200, 800, 100};
+  struct Case {
+    Text::Align align;
+    float expectedGapLeft;  // fraction of the free width left of the text
+  };
+  for (const Case c :
+       {Case{Text::Align::LEFT, 0}, Case{Text::Align::CENTER, 0.5f}, Case{Text::Align::RIGHT, 1}}) {
+    const Bounds b = BoundsOf(Lay("PLAY", rect, c.align));
+    const float width = b.max.x - b.min.x;
+    const float freeWidth = rect.width - width;
+    // Side bearings are a few units; the gap decides the alignment.
+    EXPECT_NEAR(b.min.x - rect.x, freeWidth * c.expectedGapLeft, 10) << static_cast<int>(c.align);
+  }
+}
+
+TEST_F(FontLayout, ALineIsCentredVerticallyAndAsTallAsItsSizeAllows) {
+  const Rect rect{0, 0, 1000, 400};
+  const Bounds b = BoundsOf(Lay("HELLO", rect, Text::Align::CENTER, 100));
+  const float middle = (b.min.y + b.max.y) / 2;
+  EXPECT_NEAR(middle, 200, 15);
+  // Capital letters fill most of the size but never more than it.
+  EXPECT_GT(b.max.y - b.min.y, 60);
+  EXPECT_LT(b.max.y - b.min.y, 100);
+}
+
+TEST_F(FontLayout, LongTextWrapsAtSpacesToStayInsideTheRect) {
+  const Rect rect{0, 0, 400, 600};
+  const auto quads = Lay("TAP TO PLAY THE NEXT LEVEL", rect, Text::Align::CENTER);
+  const Bounds b = BoundsOf(quads);
+  EXPECT_GE(b.min.x, rect.x - 1);
+  EXPECT_LE(b.max.x, rect.x + rect.width + 1);
+  EXPECT_GT(b.max.y - b.min.y, 64 * 2);  // more than one line
+  EXPECT_EQ(quads.size(), std::string("TAPTOPLAYTHENEXTLEVEL").size());
+}
+
+TEST_F(FontLayout, NewlinesStartNewLinesDownwards) {
+  const auto quads = Lay("A\nB", {0, 0, 500, 500}, Text::Align::LEFT);
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_GT(quads[0].min.y, quads[1].max.y);
+}
+
+TEST_F(FontLayout, MissingGlyphsAndBrokenUtf8DrawAsQuestionMarks) {
+  const Rect rect{0, 0, 1000, 100};
+  const auto question = Lay("?", rect, Text::Align::LEFT);
+  ASSERT_EQ(question.size(), 1u);
+  for (const std::string& text :
+       {std::string("\xE4\xB8\xAD"), std::string("\xFF"), std::string("\xE2\x82")}) {
+    const auto quads = Lay(text, rect, Text::Align::LEFT);
+    ASSERT_EQ(quads.size(), 1u) << text.size();
+    EXPECT_EQ(quads[0].uvMin, question[0].uvMin);
+  }
+}
+
+TEST_F(FontLayout, AtlasIsBakedNearTheDrawnPixelSize) {
+  for (const float px : {10.0f, 30.0f, 64.0f, 90.0f, 150.0f}) {
+    const FontAtlas& atlas = font_->AtlasFor(px);
+    EXPECT_GE(atlas.pixelHeight, px * 0.95f);
+    EXPECT_LE(atlas.pixelHeight, px * 1.6f + 12);
+    EXPECT_FALSE(atlas.pixels.empty());
+  }
+  // Far beyond the largest bucket the atlas stops growing rather than eating memory.
+  EXPECT_EQ(font_->AtlasFor(5000).pixelHeight, Font::BucketFor(5000));
+  EXPECT_LE(font_->AtlasFor(5000).width, 4096);
+}
+
+TEST(FontLoad, MissingOrBrokenFileGivesNoFont) {
+  EXPECT_EQ(Font::Load("/nonexistent/font.ttf"), nullptr);
+  const std::string junk = std::string(QUIFFLE_BINARY_DIR) + "/not_a_font.ttf";
+  std::ofstream(junk) << "this is not a font";
+  EXPECT_EQ(Font::Load(junk), nullptr);
+}
+
+TEST(Utf8, DecodesMultiByteSequences) {
+  const std::string s = "A\xC3\xA9\xE2\x98\x85";  // A, e-acute, star
+  size_t at = 0;
+  EXPECT_EQ(NextCodepoint(s, at), U'A');
+  EXPECT_EQ(NextCodepoint(s, at), U'\u00E9');
+  EXPECT_EQ(NextCodepoint(s, at), U'\u2605');
+  EXPECT_EQ(at, s.size());
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,47 @@
+// texgen: writes every generated picture under the Textures folder given on the command line.
+// The output is committed; run it again only when a design here changes.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "tools/texgen/ball_skins.h"
+#include "tools/texgen/icons.h"
+
+namespace {
+
+constexpr int kFirstBall = 2001, kLastBall = 2040;
+constexpr int kFirstPlate = 2001, kLastPlate = 2020;
+
+bool Write(const texgen::Paint& paint, const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (!paint.Save(file.string())) {
+    std::fprintf(stderr, "texgen: cannot write %s\n", file.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: texgen <content>/Textures\n");
+    return 2;
+  }
+  const std::filesystem::path out = argv[1];
+  bool ok = true;
+  for (int i = kFirstBall; i <= kLastBall; ++i)
+    ok &= Write(texgen::BallSkin(i), out / "Balls" / (std::to_string(i) + ".png"));
+  for (int i = kFirstPlate; i <= kLastPlate; ++i) {
+    const texgen::Paint plate = texgen::PlatePicture(i);
+    ok &= Write(plate, out / "Plates" / (std::to_string(i) + ".png"));
+    ok &= Write(plate, out / "Platform" / std::to_string(i) / "0.png");
+  }
+  ok &= Write(texgen::Gem(), out / "gem.png");
+  ok &= Write(texgen::Star(), out / "star.png");
+  ok &= Write(texgen::Spinner(), out / "spinner.png");
+  for (int i = 1; i <= 6; ++i)
+    ok &= Write(texgen::Present(i), out / ("present." + std::to_string(i) + ".png"));
+  return ok ? 0 : 1;
+}

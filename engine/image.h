@@ -16,7 +16,7 @@ class Image final : public Component {
   std::string texture;  // resource path; empty draws a plain rectangle
   Color color = Color::White();
   Fill fill = Fill::NONE;
-  float fillAmount = 1;  // 0..1
+  float fillAmount = 1;    // 0..1
   float cornerRadius = 0;  // design units, for rounded panels and buttons
   bool raycastTarget = true;
   bool enabled = true;

@@ -7,7 +7,9 @@ void Input::PushPointer(PointerEvent::Type type, Vec2 screenPosition) {
   queue_.push_back({type, screenPosition});
 }
 
-void Input::PushBack() { ++queuedBack_; }
+void Input::PushBack() {
+  ++queuedBack_;
+}
 
 void Input::BeginFrame() {
   frameEvents_.clear();

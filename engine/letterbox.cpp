@@ -23,6 +23,8 @@ Vec2 Letterbox::ToDesign(Vec2 pixels) const {
   return {local.x, design.y - local.y};
 }
 
-Vec2 Letterbox::ToPixels(Vec2 d) const { return offset + Vec2(d.x, design.y - d.y) * scale; }
+Vec2 Letterbox::ToPixels(Vec2 d) const {
+  return offset + Vec2(d.x, design.y - d.y) * scale;
+}
 
 }  // namespace engine

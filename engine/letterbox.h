@@ -7,9 +7,9 @@
 namespace engine {
 
 struct Letterbox {
-  float scale = 1;     // window pixels per design unit
-  Vec2 offset{0, 0};   // window pixels from the top-left corner to the canvas' top-left corner
-  Vec2 window{0, 0};   // window size in pixels
+  float scale = 1;    // window pixels per design unit
+  Vec2 offset{0, 0};  // window pixels from the top-left corner to the canvas' top-left corner
+  Vec2 window{0, 0};  // window size in pixels
 
   static Letterbox Fit(Vec2 windowPixels, Vec2 design = {1080, 1920});
   // Window pixels (origin top-left, y down) to design units (origin lower-left, y up).

@@ -17,7 +17,8 @@ void Init(const std::string& logFile, bool verbose) {
       sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(logFile, false));
     } catch (const spdlog::spdlog_ex& e) {
       // The data folder was checked before; still, a log file is never worth stopping the game.
-      fprintf(stderr, "log: cannot open %s (%s); logging to standard error only\n", logFile.c_str(), e.what());
+      fprintf(stderr, "log: cannot open %s (%s); logging to standard error only\n", logFile.c_str(),
+              e.what());
     }
   }
   auto logger = std::make_shared<spdlog::logger>("quiffle", sinks.begin(), sinks.end());

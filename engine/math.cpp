@@ -1,9 +1,8 @@
 // Colour and rotation helpers of engine/math.h.
 #include "engine/math.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 #include <cctype>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 

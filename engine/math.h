@@ -5,7 +5,6 @@
 #define GLM_FORCE_RADIANS
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-
 #include <optional>
 #include <string_view>
 

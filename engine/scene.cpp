@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Scene::Scene(Context& context) : context_(context) { context_.scene = this; }
+Scene::Scene(Context& context) : context_(context) {
+  context_.scene = this;
+}
 
 Scene::~Scene() {
   // Teardown runs no hooks: services may already be going away behind us.
@@ -28,7 +30,9 @@ GameObject& Scene::Add(std::unique_ptr<GameObject> object) {
   return ref;
 }
 
-void Scene::AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
+  roots_.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
   auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
@@ -121,7 +125,8 @@ void Scene::EndFrame() {
       // Its descendants go with it: forget them before their memory does.
       auto forget = [&](auto&& self, GameObject& g) -> void {
         for (auto& c : g.children()) {
-          std::replace(batch.begin() + static_cast<long>(i) + 1, batch.end(), c.get(), static_cast<GameObject*>(nullptr));
+          std::replace(batch.begin() + static_cast<long>(i) + 1, batch.end(), c.get(),
+                       static_cast<GameObject*>(nullptr));
           self(self, *c);
         }
       };

@@ -7,10 +7,16 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-Vec3 Transform::localEulerAngles() const { return EulerDegreesFromQuat(localRotation); }
-void Transform::SetLocalEulerAngles(const Vec3& degrees) { localRotation = QuatFromEulerDegrees(degrees); }
+Vec3 Transform::localEulerAngles() const {
+  return EulerDegreesFromQuat(localRotation);
+}
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+  localRotation = QuatFromEulerDegrees(degrees);
+}
 
 Mat4 Transform::LocalMatrix() const {
   Mat4 m = glm::translate(Mat4(1), localPosition);
@@ -59,7 +65,8 @@ Rect RectTransform::WorldRect() const {
   }
   const Vec3 own = transform().localScale;
   const Vec2 scale = parentScale * Vec2(own.x, own.y);
-  const Vec2 anchorPoint{parentRect.x + anchor.x * parentRect.width, parentRect.y + anchor.y * parentRect.height};
+  const Vec2 anchorPoint{parentRect.x + anchor.x * parentRect.width,
+                         parentRect.y + anchor.y * parentRect.height};
   const Vec2 pivotPoint = anchorPoint + anchoredPosition * parentScale;
   const Vec2 sized = size * scale;
   return {pivotPoint.x - pivot.x * sized.x, pivotPoint.y - pivot.y * sized.y, sized.x, sized.y};

@@ -1,11 +1,12 @@
 // Scene objects: the order of hooks, activation through the hierarchy, deferred destruction.
+#include "engine/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/context.h"
-#include "engine/scene.h"
 
 namespace {
 

@@ -16,8 +16,12 @@ TEST(HexColor, ParsesTheGameFormatsAndRejectsTheRest) {
     engine::Color expected;
   };
   const Case cases[] = {
-      {"FF0000", true, {1, 0, 0, 1}},   {"#00ff00", true, {0, 1, 0, 1}},  {"0000FF80", true, {0, 0, 1, 128 / 255.0f}},
-      {"", false, {}},                  {"#12345", false, {}},            {"GG0000", false, {}},
+      {"FF0000", true, {1, 0, 0, 1}},
+      {"#00ff00", true, {0, 1, 0, 1}},
+      {"0000FF80", true, {0, 0, 1, 128 / 255.0f}},
+      {"", false, {}},
+      {"#12345", false, {}},
+      {"GG0000", false, {}},
       {"#1234567", false, {}},
   };
   for (const auto& c : cases) {
@@ -51,9 +55,9 @@ TEST(Letterbox, FitsThePortraitCanvasAndMapsBothWays) {
     engine::Vec2 offset;
   };
   const Case cases[] = {
-      {{540, 960}, 0.5f, {0, 0}},         // same aspect
+      {{540, 960}, 0.5f, {0, 0}},             // same aspect
       {{1080, 1080}, 0.5625f, {236.25f, 0}},  // wide: bars left and right
-      {{540, 1200}, 0.5f, {0, 120}},      // tall: bars top and bottom
+      {{540, 1200}, 0.5f, {0, 120}},          // tall: bars top and bottom
   };
   for (const auto& c : cases) {
     const auto box = engine::Letterbox::Fit(c.window);

@@ -1,0 +1,34 @@
+// Bringing decoded audio to the one shape the mixer plays: its own rate, mono or stereo.
+#include "engine/audio/audio_clip.h"
+
+#include "engine/audio/mixer.h"
+
+namespace engine {
+
+AudioClip AudioClip::FromPcm(PcmBuffer pcm, std::string name) {
+  if (pcm.channels > 2) {
+    std::vector<float> mono = ToMono(pcm);
+    pcm.channels = 1;
+    pcm.samples = std::move(mono);
+  }
+  if (pcm.sampleRate != Mixer::kSampleRate) pcm = Resample(pcm, Mixer::kSampleRate);
+  AudioClip clip;
+  clip.pcm_ = std::make_shared<const PcmBuffer>(std::move(pcm));
+  clip.name_ = std::move(name);
+  return clip;
+}
+
+std::optional<AudioClip> AudioClip::FromFile(const std::string& path, std::string* error) {
+  std::optional<PcmBuffer> pcm = DecodeAudioFile(path, error);
+  if (!pcm) return std::nullopt;
+  return FromPcm(std::move(*pcm), path);
+}
+
+std::optional<AudioClip> AudioClip::FromMemory(std::span<const std::uint8_t> bytes, std::string name,
+                                               std::string* error) {
+  std::optional<PcmBuffer> pcm = DecodeAudioMemory(bytes, error);
+  if (!pcm) return std::nullopt;
+  return FromPcm(std::move(*pcm), std::move(name));
+}
+
+}  // namespace engine

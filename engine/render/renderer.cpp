@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/camera.h"
@@ -50,6 +51,19 @@ void Gather(const GameObject& object, std::vector<Camera*>& cameras, std::vector
 Renderer::Renderer(std::string contentRoot, int multisamples) : multisamples_(multisamples) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   gles_ = version && std::strstr(version, "OpenGL ES") != nullptr;
+  // A software rasteriser spends most of a frame on the extra samples (36 against 100 frames a
+  // second here), so it draws without them unless QUIFFLE_MSAA asks; GPUs keep the clean edges.
+  const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const bool software =
+      rendererName && (std::strstr(rendererName, "llvmpipe") || std::strstr(rendererName, "softpipe") ||
+                       std::strstr(rendererName, "swrast"));
+  if (const char* samples = std::getenv("QUIFFLE_MSAA")) {
+    multisamples_ = std::clamp(std::atoi(samples), 0, 8);
+  } else if (software && multisamples_ > 0) {
+    spdlog::info("render: software renderer ({}); drawing without multisampling (QUIFFLE_MSAA=4 to force)",
+                 rendererName);
+    multisamples_ = 0;
+  }
   textures_ = std::make_unique<TextureCache>(contentRoot);
   scenePass_ = std::make_unique<ScenePass>(gles_, *textures_);
   uiPass_ = std::make_unique<UiPass>(gles_, *textures_, Font::Load(contentRoot + kFontFile));

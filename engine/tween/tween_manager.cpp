@@ -1,17 +1,88 @@
 // Playing tweens: slots, sequences, loops, shakes, kills. Slots are reached by index and
-// re-read after every callback, because a callback may create or kill tweens, this one included.
+// re-checked after every call into user code, because a callback may create or kill tweens,
+// its own included.
 #include "engine/tween/tween_manager.h"
+
+#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
 namespace engine {
 
+namespace {
+
+constexpr float kToEnd = std::numeric_limits<float>::infinity();
+// Frame deltas are sums of rounded floats: a 1 s tween must still end in its 60th frame at 60 Hz.
+constexpr float kTimeEpsilon = 1e-5f;
+// Loops one Advance may play: only an absurd time scale or delta on a short endless tween gets there.
+constexpr int kMaxLoopsPerAdvance = 10000;
+
+Vec4 ToVec4(float v) {
+  return {v, 0, 0, 0};
+}
+Vec4 ToVec4(Vec2 v) {
+  return {v, 0, 0};
+}
+Vec4 ToVec4(Vec3 v) {
+  return {v, 0};
+}
+Vec4 ToVec4(Vec4 v) {
+  return v;
+}
+Vec4 ToVec4(Color c) {
+  return {c.r, c.g, c.b, c.a};
+}
+Vec4 ToVec4(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+Quat AsQuat(const Vec4& v) {
+  return {v.w, v.x, v.y, v.z};
+}
+
+template <class T>
+T FromVec4(const Vec4& v) {
+  if constexpr (std::is_same_v<T, float>) return v.x;
+  if constexpr (std::is_same_v<T, Vec2>) return Vec2(v);
+  if constexpr (std::is_same_v<T, Vec3>) return Vec3(v);
+  if constexpr (std::is_same_v<T, Vec4>) return v;
+  if constexpr (std::is_same_v<T, Color>) return Color{v.x, v.y, v.z, v.w};
+  if constexpr (std::is_same_v<T, Quat>) return AsQuat(v);
+}
+
+// Moves `value` on by the change from `before` to `after`.
+Vec4 Shifted(const Vec4& value, const Vec4& before, const Vec4& after, bool quaternion) {
+  if (!quaternion) return value + (after - before);
+  return ToVec4(glm::normalize(AsQuat(after) * glm::inverse(AsQuat(before)) * AsQuat(value)));
+}
+
+// Keeps a slot's buffers (id text, entry lists) so that reusing it allocates nothing.
+template <class Slot>
+void ResetKeepingBuffers(Slot& s) {
+  const auto generation = s.generation;
+  std::string id = std::move(s.id);
+  auto entries = std::move(s.entries);
+  auto order = std::move(s.order);
+  id.clear();
+  entries.clear();
+  order.clear();
+  s = Slot{};
+  s.generation = generation;
+  s.id = std::move(id);
+  s.entries = std::move(entries);
+  s.order = std::move(order);
+}
+
+}  // namespace
+
 TweenManager::TweenManager() = default;
-TweenManager::~TweenManager() = default;
+TweenManager::~TweenManager() {
+  if (attached_) *attached_ = nullptr;  // scenes that outlive us stop calling in
+}
 
 // ---- creation ----
 
@@ -25,81 +96,56 @@ Tween TweenManager::Make(Kind kind, float duration) {
     slots_.emplace_back();
   }
   Slot& s = slots_[index];
-  const std::uint32_t generation = s.generation;
-  std::vector<Entry> entries = std::move(s.entries);
-  entries.clear();
-  s = Slot{};
-  s.generation = generation;
-  s.entries = std::move(entries);
+  playOrder_.push_back({index, s.generation});
   s.alive = true;
   s.kind = kind;
-  s.duration = std::max(0.0f, duration);
+  s.duration = duration > 0 && std::isfinite(duration) ? duration : 0.0f;
   s.born = updates_;
-  return Tween(this, index, generation);
+  if (!(duration >= 0) || !std::isfinite(duration))
+    spdlog::warn("tween: duration {} is not usable; using 0", duration);
+  return Tween(this, index, s.generation);
 }
 
-Tween TweenManager::MakeValue(std::function<Vec4()> get, std::function<void(const Vec4&)> set, Vec4 end,
-                              float duration) {
+template <class T>
+Tween TweenManager::MakeValue(std::function<T()> get, std::function<void(T)> set, T end, float duration) {
   Tween t = Make(Kind::VALUE, duration);
   Slot& s = slots_[t.index_];
-  s.get = std::move(get);
-  s.set = std::move(set);
-  s.target4 = end;
+  s.access = Access<T>{std::move(get), std::move(set)};
+  s.endValue = ToVec4(end);
+  s.quaternion = std::is_same_v<T, Quat>;
   return t;
 }
 
 Tween TweenManager::To(std::function<float()> get, std::function<void(float)> set, float end,
                        float duration) {
-  return MakeValue([get = std::move(get)] { return Vec4(get(), 0, 0, 0); },
-                   [set = std::move(set)](const Vec4& v) { set(v.x); }, Vec4(end, 0, 0, 0), duration);
+  return MakeValue<float>(std::move(get), std::move(set), end, duration);
 }
 Tween TweenManager::To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 end, float duration) {
-  return MakeValue([get = std::move(get)] { return Vec4(get(), 0, 0); },
-                   [set = std::move(set)](const Vec4& v) { set(Vec2(v)); }, Vec4(end, 0, 0), duration);
+  return MakeValue<Vec2>(std::move(get), std::move(set), end, duration);
 }
 Tween TweenManager::To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration) {
-  return MakeValue([get = std::move(get)] { return Vec4(get(), 0); },
-                   [set = std::move(set)](const Vec4& v) { set(Vec3(v)); }, Vec4(end, 0), duration);
+  return MakeValue<Vec3>(std::move(get), std::move(set), end, duration);
 }
 Tween TweenManager::To(std::function<Vec4()> get, std::function<void(Vec4)> set, Vec4 end, float duration) {
-  return MakeValue(
-      std::move(get), [set = std::move(set)](const Vec4& v) { set(v); }, end, duration);
+  return MakeValue<Vec4>(std::move(get), std::move(set), end, duration);
 }
 Tween TweenManager::To(std::function<Color()> get, std::function<void(Color)> set, Color end,
                        float duration) {
-  return MakeValue(
-      [get = std::move(get)] {
-        const Color c = get();
-        return Vec4(c.r, c.g, c.b, c.a);
-      },
-      [set = std::move(set)](const Vec4& v) {
-        set(Color{v.x, v.y, v.z, v.w});
-      },
-      Vec4(end.r, end.g, end.b, end.a), duration);
+  return MakeValue<Color>(std::move(get), std::move(set), end, duration);
 }
 Tween TweenManager::To(std::function<Quat()> get, std::function<void(Quat)> set, Quat end, float duration) {
-  Tween t = MakeValue(
-      [get = std::move(get)] {
-        const Quat q = get();
-        return Vec4(q.x, q.y, q.z, q.w);
-      },
-      [set = std::move(set)](const Vec4& v) { set(Quat(v.w, v.x, v.y, v.z)); },
-      Vec4(end.x, end.y, end.z, end.w), duration);
-  slots_[t.index_].quaternion = true;
-  return t;
+  return MakeValue<Quat>(std::move(get), std::move(set), end, duration);
 }
 
 Tween TweenManager::Shake(std::function<Vec3()> get, std::function<void(Vec3)> set, float duration,
                           float strength, int vibrato, float randomness, bool fadeOut) {
   Tween t = Make(Kind::SHAKE, duration);
   Slot& s = slots_[t.index_];
-  s.get = [get = std::move(get)] { return Vec4(get(), 0); };
-  s.set = [set = std::move(set)](const Vec4& v) { set(Vec3(v)); };
-  s.strength = strength;
+  s.access = Access<Vec3>{std::move(get), std::move(set)};
+  s.strength = std::isfinite(strength) ? strength : 0.0f;
   s.vibrato = std::max(1, vibrato);
-  s.randomness = std::clamp(randomness, 0.0f, 180.0f);
+  s.randomness = std::isfinite(randomness) ? std::clamp(randomness, 0.0f, 180.0f) : 0.0f;
   s.fadeOut = fadeOut;
-  s.ease = Ease::LINEAR;
   return t;
 }
 
@@ -109,10 +155,11 @@ Tween TweenManager::Interval(float seconds) {
 
 Tween TweenManager::Interval(float minSeconds, float maxSeconds) {
   if (maxSeconds < minSeconds) std::swap(minSeconds, maxSeconds);
-  Tween t = Make(Kind::INTERVAL, Draw(minSeconds, maxSeconds));
+  Tween t = Make(Kind::INTERVAL, minSeconds);
   Slot& s = slots_[t.index_];
-  s.minDuration = minSeconds;
-  s.maxDuration = maxSeconds;
+  s.minDuration = s.duration;
+  s.maxDuration = std::isfinite(maxSeconds) ? std::max(s.minDuration, maxSeconds) : s.minDuration;
+  s.duration = Draw(s.minDuration, s.maxDuration);
   return t;
 }
 
@@ -127,9 +174,12 @@ Tween TweenManager::Sequence() {
 }
 
 float TweenManager::Draw(float min, float max) {
-  if (max <= min) return min;
-  if (random_) return std::clamp(random_(min, max), min, max);
-  return std::uniform_real_distribution<float>(min, max)(generator_);
+  if (!(max > min)) return min;
+  const float drawn =
+      random_ ? random_(min, max) : std::uniform_real_distribution<float>(min, max)(generator_);
+  if (drawn >= min && drawn <= max) return drawn;
+  spdlog::warn("tween: random source gave {} outside [{}, {}]; clamped", drawn, min, max);
+  return std::isnan(drawn) ? min : std::clamp(drawn, min, max);
 }
 
 // ---- lookup ----
@@ -145,24 +195,45 @@ const TweenManager::Slot* TweenManager::Find(const Tween& t) const {
   return t.manager_ == this && Alive(t.index_, t.generation_) ? &slots_[t.index_] : nullptr;
 }
 
-float TweenManager::TotalDuration(const Slot& s) const {
-  return s.loops > 1 ? s.duration * static_cast<float>(s.loops) : s.duration;
+// An endless tween inside a sequence would hold the sequence for ever: it plays once.
+int TweenManager::EffectiveLoops(const Slot& s) {
+  if (s.loops < 0) return s.parent == kNone ? -1 : 1;
+  return std::max(1, s.loops);
 }
+
+float TweenManager::TotalDuration(const Slot& s) {
+  const int loops = EffectiveLoops(s);
+  return loops < 0 ? kToEnd : s.duration * static_cast<float>(loops);
+}
+
+// ---- sequences ----
 
 void TweenManager::AddEntry(std::uint32_t sequence, Placement placement, float at, Tween tween) {
   Slot* child = Find(tween);
-  if (!child || tween.index_ == sequence || child->parent != kNone || child->started) return;
-  for (std::uint32_t p = sequence; p != kNone; p = slots_[p].parent)
-    if (p == tween.index_) return;  // a sequence may not contain itself
+  if (!child) return;  // a dead tween adds nothing, like every call on it
+  bool loop = tween.index_ == sequence;
+  for (std::uint32_t p = slots_[sequence].parent; p != kNone && !loop; p = slots_[p].parent)
+    loop = p == tween.index_;
+  if (loop || child->parent != kNone || child->running) {
+    spdlog::error("tween: cannot add a tween that already plays or holds this sequence; left out");
+    return;
+  }
   child->parent = sequence;
-  slots_[sequence].entries.push_back(Entry{0, tween.index_, placement, std::max(0.0f, at)});
-  Layout(sequence);
+  slots_[sequence].entries.push_back(
+      Entry{tween.index_, tween.generation_, placement, std::isfinite(at) ? std::max(0.0f, at) : 0.0f, 0});
+  Relayout(sequence);
+}
+
+// A sequence's length changes with what it holds, and so do those of the sequences around it.
+void TweenManager::Relayout(std::uint32_t sequence) {
+  for (std::uint32_t p = sequence; p != kNone; p = slots_[p].parent) Layout(p);
 }
 
 void TweenManager::Layout(std::uint32_t sequence) {
   Slot& seq = slots_[sequence];
   float cursor = 0, last = 0, length = 0;
   for (Entry& e : seq.entries) {
+    if (!Alive(e.index, e.generation)) continue;
     switch (e.placement) {
       case Placement::APPEND:
         e.at = cursor;
@@ -174,202 +245,377 @@ void TweenManager::Layout(std::uint32_t sequence) {
         e.at = e.insertAt;
         break;
     }
-    const float total = TotalDuration(slots_[e.index]);
-    if (e.placement != Placement::INSERT) cursor = std::max(cursor, e.at + total);
-    length = std::max(length, e.at + total);
+    const float end = e.at + TotalDuration(slots_[e.index]);
+    if (e.placement != Placement::INSERT) cursor = std::max(cursor, end);
+    length = std::max(length, end);
     last = e.at;
   }
   seq.duration = length;
+  // Insertion sort keeps ties in the order added and needs no buffer; sequences are short.
+  seq.order.resize(seq.entries.size());
+  for (std::uint32_t i = 0; i < seq.order.size(); ++i) {
+    std::uint32_t j = i;
+    while (j > 0 && seq.entries[seq.order[j - 1]].at > seq.entries[i].at) {
+      seq.order[j] = seq.order[j - 1];
+      --j;
+    }
+    seq.order[j] = i;
+  }
 }
 
 // ---- playing ----
 
-void TweenManager::Begin(std::uint32_t index) {
-  Slot& s = slots_[index];
-  s.started = true;
-  if (s.kind == Kind::VALUE) {
-    s.start = s.get();
-    s.end = s.relative ? s.start + s.target4 : s.target4;
-  } else if (s.kind == Kind::SHAKE) {
-    s.start = s.get();
+bool TweenManager::Advance(std::uint32_t index, float delta) {
+  const std::uint32_t generation = slots_[index].generation;
+  if (!slots_[index].running) {
+    Slot& s = slots_[index];
+    s.running = true;
+    s.elapsed = s.played = 0;
+    s.loopIndex = 0;
+    s.forward = true;
+    s.fired = false;
     s.shakeStep = -1;
+    if (!s.started) {
+      s.started = true;
+      Begin(index);
+      if (!Alive(index, generation)) return false;
+    }
+    Slot& b = slots_[index];
+    b.from = b.playFrom;
+    b.to = b.playTo;
+  }
+  for (int loopsNow = 0;; ++loopsNow) {
+    if (loopsNow == kMaxLoopsPerAdvance) {
+      spdlog::warn("tween: {} loops in one frame; dropping the rest of the frame's time", loopsNow);
+      return false;
+    }
+    Slot& s = slots_[index];
+    const float remaining = std::max(0.0f, s.duration - s.elapsed);
+    if (delta < remaining - kTimeEpsilon) {
+      s.elapsed += delta;
+      s.played += delta;
+      Apply(index);
+      return false;
+    }
+    delta = std::max(0.0f, delta - remaining);
+    s.played += remaining;
+    s.elapsed = s.duration;
+    Apply(index);  // values land on their end, the callbacks still ahead run
+    if (!Alive(index, generation)) return false;
+    Slot& after = slots_[index];
+    after.loopIndex += 1;
+    const int loops = EffectiveLoops(after);
+    if (loops >= 0 && after.loopIndex >= loops) return true;
+    NextLoop(index);  // a restart writes values: user code again
+    if (!Alive(index, generation)) return false;
+    // An endless zero-length tween would never let the frame end: it plays once per Update.
+    if (loops < 0 && slots_[index].duration <= 0) return false;
   }
 }
 
-void TweenManager::Apply(std::uint32_t index, float local) {
+void TweenManager::Begin(std::uint32_t index) {
   Slot& s = slots_[index];
-  const float progress = s.duration > 0 ? std::clamp(local / s.duration, 0.0f, 1.0f) : 1.0f;
+  if (s.kind != Kind::VALUE && s.kind != Kind::SHAKE) return;
+  const Vec4 start = Read(s);
+  Slot& r = slots_[index];  // the getter is user code
+  r.playFrom = start;
+  r.last = start;
+  if (r.kind == Kind::SHAKE)
+    r.playTo = start;
+  else if (!r.relative)
+    r.playTo = r.endValue;
+  else if (r.quaternion)
+    r.playTo = ToVec4(glm::normalize(AsQuat(start) * AsQuat(r.endValue)));
+  else
+    r.playTo = start + r.endValue;
+}
+
+void TweenManager::Apply(std::uint32_t index) {
+  Slot& s = slots_[index];
   switch (s.kind) {
-    case Kind::VALUE: {
-      const float p = s.forward ? progress : 1 - progress;
-      const float e = EvaluateEase(s.ease, p, s.amplitude, s.period);
-      if (s.quaternion) {
-        const Quat a(s.start.w, s.start.x, s.start.y, s.start.z);
-        const Quat b(s.end.w, s.end.x, s.end.y, s.end.z);
-        const Quat q = glm::slerp(a, b, e);
-        s.set(Vec4(q.x, q.y, q.z, q.w));
-      } else {
-        s.set(s.start + (s.end - s.start) * e);
-      }
+    case Kind::VALUE:
+      ApplyValue(index);
       break;
-    }
-    case Kind::SHAKE: {
-      if (progress >= 1) {
-        s.set(s.start);
-        break;
-      }
-      const int step = static_cast<int>(progress * s.duration * static_cast<float>(s.vibrato));
-      if (step != s.shakeStep) {
-        s.shakeStep = step;
-        // Each new direction turns away from the last by up to `randomness` degrees.
-        const float spread = glm::radians(s.randomness);
-        const float yaw = Draw(-spread, spread) + (step % 2 ? glm::pi<float>() : 0.0f);
-        const float pitch = Draw(-spread, spread) * 0.5f;
-        s.shakeDirection =
-            Vec3(std::cos(yaw) * std::cos(pitch), std::sin(pitch), std::sin(yaw) * std::cos(pitch));
-      }
-      const float amount = s.strength * (s.fadeOut ? 1 - progress : 1.0f);
-      s.set(s.start + Vec4(s.shakeDirection * amount, 0));
+    case Kind::SHAKE:
+      ApplyShake(index);
       break;
-    }
     case Kind::INTERVAL:
       break;
     case Kind::CALLBACK:
-      if (!s.fired) {
-        s.fired = true;
-        if (s.callback) {
-          auto callback = s.callback;  // the slot may be reused by what the callback creates
-          callback();
-        }
+      if (s.elapsed >= s.duration && !s.fired) {
+        s.fired = true;  // first, so that a kill with completion from inside does not run it again
+        RunKept(index, &Slot::callback);
       }
       break;
-    case Kind::SEQUENCE: {
-      const std::uint32_t generation = s.generation;
-      for (size_t i = 0; Alive(index, generation) && i < slots_[index].entries.size(); ++i) {
-        const Entry entry = slots_[index].entries[i];
-        if (local < entry.at) continue;
-        Slot& child = slots_[entry.index];
-        if (!child.alive || child.parent != index) continue;
-        const std::uint32_t childGeneration = child.generation;
-        const float childLocal = std::min(local - entry.at, TotalDuration(child));
-        if (AdvanceTo(entry.index, childLocal) && Alive(entry.index, childGeneration)) {
-          // A finished entry stays in its sequence until the sequence replays or ends.
-          Slot& done = slots_[entry.index];
-          if (done.onComplete) {
-            auto onComplete = done.onComplete;
-            onComplete();
-          }
-        }
-      }
+    case Kind::SEQUENCE:
+      ApplySequence(index);
       break;
+  }
+}
+
+Vec4 TweenManager::ValueAt(const Slot& s, const Vec4& from, const Vec4& to, float progress) {
+  const float eased = EvaluateEase(s.ease, progress, s.amplitude, s.period);
+  // The ends are set exactly, not through the arithmetic.
+  if (eased == 0) return from;
+  if (eased == 1) return to;
+  return s.quaternion ? ToVec4(glm::slerp(AsQuat(from), AsQuat(to), eased)) : from + (to - from) * eased;
+}
+
+// Runs a callback that may run again (a loop, a replay). It is moved out while it runs, so that
+// it survives being replaced from inside itself, and put back unless it was.
+void TweenManager::RunKept(std::uint32_t index, std::function<void()> Slot::*member) {
+  std::function<void()> callback = std::move(slots_[index].*member);
+  if (!callback) return;
+  const std::uint32_t generation = slots_[index].generation;
+  callback();
+  if (Alive(index, generation) && !(slots_[index].*member)) slots_[index].*member = std::move(callback);
+}
+
+void TweenManager::ApplyValue(std::uint32_t index) {
+  Slot& s = slots_[index];
+  const float progress = s.duration > 0 ? std::clamp(s.elapsed / s.duration, 0.0f, 1.0f) : 1.0f;
+  s.last = ValueAt(s, s.from, s.to, s.forward ? progress : 1 - progress);
+  Write(index, s.last);
+}
+
+// The shake moves smoothly between points that jump to the far side of the start each step,
+// turned by up to `randomness` degrees. It stays near the x-y plane, which is the screen's for
+// interface objects and a camera looking along z; the last step returns to the start.
+void TweenManager::ApplyShake(std::uint32_t index) {
+  Slot& s = slots_[index];
+  const float duration = s.duration;
+  if (duration <= 0 || s.elapsed >= duration) {
+    Write(index, s.from);
+    return;
+  }
+  const int steps = std::max(1, static_cast<int>(std::lround(duration * static_cast<float>(s.vibrato))));
+  const float stepLength = duration / static_cast<float>(steps);
+  const int step = std::min(steps - 1, static_cast<int>(s.elapsed / stepLength));
+  const auto point = [&](int at) {
+    if (at >= steps) return Vec3(0);
+    const float spread = glm::radians(s.randomness);
+    s.shakeAngle += glm::pi<float>() + Draw(-spread, spread);
+    const float pitch = Draw(-spread, spread) * 0.5f;
+    const float fade = s.fadeOut ? 1 - static_cast<float>(at) / static_cast<float>(steps) : 1.0f;
+    return Vec3(std::cos(s.shakeAngle) * std::cos(pitch), std::sin(s.shakeAngle) * std::cos(pitch),
+                std::sin(pitch)) *
+           (s.strength * fade);
+  };
+  if (step != s.shakeStep) {
+    if (s.shakeStep < 0) s.shakeAngle = Draw(0, 2 * glm::pi<float>());
+    s.shakeFrom = step == 0 ? Vec3(0) : step == s.shakeStep + 1 ? s.shakeTo : point(step);
+    s.shakeTo = point(step + 1);
+    s.shakeStep = step;
+  }
+  const float t = (s.elapsed - static_cast<float>(step) * stepLength) / stepLength;
+  Write(index, s.from + Vec4(glm::mix(s.shakeFrom, s.shakeTo, std::clamp(t, 0.0f, 1.0f)), 0));
+}
+
+void TweenManager::ApplySequence(std::uint32_t index) {
+  if (!slots_[index].forward) {
+    Seek(index, slots_[index].duration - slots_[index].elapsed);
+    return;
+  }
+  const std::uint32_t generation = slots_[index].generation;
+  const float local = slots_[index].elapsed;
+  const bool atEnd = local >= slots_[index].duration;
+  for (size_t k = 0; Alive(index, generation) && k < slots_[index].order.size(); ++k) {
+    const Slot& seq = slots_[index];
+    const Entry entry = seq.entries[seq.order[k]];
+    if (local < entry.at && !atEnd) break;
+    if (!Alive(entry.index, entry.generation) || slots_[entry.index].done) continue;
+    const float into = local - entry.at;
+    const Slot& child = slots_[entry.index];
+    // Ending by a jump, not by a last small delta, so rounding can never leave an entry unfinished.
+    const float delta =
+        atEnd || into >= TotalDuration(child) - kTimeEpsilon ? kToEnd : std::max(0.0f, into - child.played);
+    if (Advance(entry.index, delta) && Alive(entry.index, entry.generation)) {
+      slots_[entry.index].done = true;
+      RunKept(entry.index, &Slot::onComplete);
     }
   }
 }
 
-void TweenManager::ResetForReplay(std::uint32_t index) {
+void TweenManager::NextLoop(std::uint32_t index) {
   Slot& s = slots_[index];
-  s.started = false;
+  s.elapsed = 0;
   s.fired = false;
-  s.time = -1;
-  s.loopIndex = 0;
-  s.loopStart = 0;
-  s.forward = true;
+  s.shakeStep = -1;
+  switch (s.kind) {
+    case Kind::VALUE:
+      if (s.loopType == LoopType::YOYO) s.forward = !s.forward;
+      if (s.loopType == LoopType::INCREMENTAL) {
+        const Vec4 from = s.from;
+        s.from = s.to;
+        s.to = Shifted(s.to, from, s.to, s.quaternion);
+      }
+      break;
+    case Kind::INTERVAL:
+      if (s.maxDuration > s.minDuration) s.duration = Draw(s.minDuration, s.maxDuration);
+      break;
+    case Kind::SEQUENCE:
+      if (s.loopType == LoopType::YOYO) {
+        s.forward = !s.forward;
+        if (!s.forward) break;  // the way back seeks through what the last loop played
+      }
+      for (const Entry& e : s.entries)
+        if (Alive(e.index, e.generation)) Replay(e.index, s.loopType == LoopType::INCREMENTAL);
+      Layout(index);
+      if (s.loopType == LoopType::RESTART) Rewind(index);
+      break;
+    case Kind::SHAKE:
+    case Kind::CALLBACK:
+      break;
+  }
+}
+
+// Sets an entry up to be played again by its sequence: from its first values, or (incremental)
+// from where its last play left the value.
+void TweenManager::Replay(std::uint32_t index, bool incremental) {
+  Slot& s = slots_[index];
+  s.running = false;
+  s.done = false;
+  if (s.kind == Kind::VALUE && s.started && incremental) {
+    const Vec4 playFrom = s.playFrom;
+    s.playFrom = s.last;
+    s.playTo = Shifted(s.playTo, playFrom, s.last, s.quaternion);
+  }
   if (s.kind == Kind::INTERVAL && s.maxDuration > s.minDuration)
     s.duration = Draw(s.minDuration, s.maxDuration);
   if (s.kind == Kind::SEQUENCE) {
     for (const Entry& e : s.entries)
-      if (slots_[e.index].alive) ResetForReplay(e.index);
+      if (Alive(e.index, e.generation)) Replay(e.index, incremental);
     Layout(index);
   }
 }
 
-void TweenManager::PrepareLoop(std::uint32_t index) {
-  PrepareLoopValues(index);
-  if (slots_[index].kind == Kind::SEQUENCE) Layout(index);
-}
-
-void TweenManager::PrepareLoopValues(std::uint32_t index) {
-  Slot& s = slots_[index];
-  switch (s.loopType) {
-    case LoopType::RESTART:
-      if (s.kind == Kind::SEQUENCE) {
-        for (const Entry& e : s.entries)
-          if (slots_[e.index].alive) ResetForReplay(e.index);
-      } else if (s.kind == Kind::CALLBACK) {
-        s.fired = false;
-      } else if (s.kind == Kind::INTERVAL && s.maxDuration > s.minDuration) {
-        s.duration = Draw(s.minDuration, s.maxDuration);
-      }
-      break;
-    case LoopType::YOYO:
-      if (s.kind == Kind::SEQUENCE) {
-        for (const Entry& e : s.entries)
-          if (slots_[e.index].alive) ResetForReplay(e.index);
-      } else {
-        s.forward = !s.forward;
-        s.fired = false;
-      }
-      break;
-    case LoopType::INCREMENTAL:
-      if (s.kind == Kind::VALUE) {
-        const Vec4 step = s.end - s.start;
-        s.start = s.end;
-        s.end += step;
-      } else if (s.kind == Kind::SEQUENCE) {
-        for (const Entry& e : s.entries)
-          if (slots_[e.index].alive) ResetForReplay(e.index);
-      }
-      s.fired = false;
-      break;
+// Puts what a sequence animated back to its first values at once, as a restart shows it; the
+// earliest entry writes last, so it wins where several animate the same value.
+void TweenManager::Rewind(std::uint32_t sequence) {
+  const std::uint32_t generation = slots_[sequence].generation;
+  for (size_t k = slots_[sequence].order.size(); k-- > 0 && Alive(sequence, generation);) {
+    const Entry e = slots_[sequence].entries[slots_[sequence].order[k]];
+    if (!Alive(e.index, e.generation) || !slots_[e.index].started) continue;
+    const Kind kind = slots_[e.index].kind;
+    if (kind == Kind::SEQUENCE) Rewind(e.index);
+    if (kind == Kind::VALUE || kind == Kind::SHAKE) Write(e.index, slots_[e.index].playFrom);
   }
 }
 
-bool TweenManager::AdvanceTo(std::uint32_t index, float total) {
-  const std::uint32_t generation = slots_[index].generation;
-  if (total <= slots_[index].time) return false;
-  if (!slots_[index].started) {
-    Begin(index);
-    slots_[index].time = 0;
-  }
-  while (Alive(index, generation)) {
-    Slot& s = slots_[index];
-    const float loopStart = s.loopStart;
-    const float loopEnd = loopStart + s.duration;
-    if (s.duration > 0 && total < loopEnd) {
-      Apply(index, total - loopStart);
-      if (Alive(index, generation)) slots_[index].time = total;
-      return false;
+// Sets every value a sequence animates to what it was at `position` on the way forward, without
+// callbacks. Entries still ahead go back to their start values first (latest first), then those
+// passed land on their ends, then the ones under the play head write last, so each wins where it
+// plays.
+void TweenManager::Seek(std::uint32_t sequence, float position) {
+  const std::uint32_t generation = slots_[sequence].generation;
+  for (int pass = 0; pass < 3; ++pass) {
+    const size_t n = slots_[sequence].order.size();
+    for (size_t k = 0; k < n && Alive(sequence, generation); ++k) {
+      const Slot& seq = slots_[sequence];
+      const Entry e = seq.entries[seq.order[pass == 0 ? n - 1 - k : k]];
+      if (!Alive(e.index, e.generation) || !slots_[e.index].started) continue;
+      const float into = position - e.at;
+      const float total = TotalDuration(slots_[e.index]);
+      const int phase = into <= 0 ? 0 : into >= total ? 1 : 2;  // ahead, passed, playing
+      if (phase == pass) Place(e.index, std::clamp(into, 0.0f, total));
     }
-    Apply(index, s.duration);  // finish this loop: remaining callbacks run, values land on their end
-    if (!Alive(index, generation)) return false;
-    Slot& after = slots_[index];
-    after.loopIndex += 1;
-    after.loopStart = loopEnd;
-    // A zero-length tween repeating for ever would never let the frame end: play it once.
-    const bool endless = after.loops < 0 && after.duration > 0;
-    if (!endless && after.loopIndex >= std::max(1, after.loops)) {
-      after.time = total;
-      return true;
-    }
-    PrepareLoop(index);
-    if (after.duration <= 0) return false;
   }
-  return false;
+}
+
+// Puts an entry at `position` of its play, counting its own loops.
+void TweenManager::Place(std::uint32_t index, float position) {
+  const Slot& s = slots_[index];
+  const int loops = EffectiveLoops(s);
+  const int loop =
+      s.duration > 0 ? std::min(loops - 1, static_cast<int>(position / s.duration)) : std::max(0, loops - 1);
+  const float local = s.duration > 0 ? position - static_cast<float>(loop) * s.duration : 0.0f;
+  const float progress = s.duration > 0 ? std::clamp(local / s.duration, 0.0f, 1.0f) : 1.0f;
+  const bool backwards = s.loopType == LoopType::YOYO && loop % 2 == 1;
+  switch (s.kind) {
+    case Kind::VALUE: {
+      Vec4 from = s.playFrom, to = s.playTo;
+      for (int i = 0; s.loopType == LoopType::INCREMENTAL && i < loop; ++i) {
+        const Vec4 before = from;
+        from = to;
+        to = Shifted(to, before, to, s.quaternion);
+      }
+      const Vec4 value = position <= 0 ? from : ValueAt(s, from, to, backwards ? 1 - progress : progress);
+      slots_[index].last = value;
+      Write(index, value);
+      break;
+    }
+    case Kind::SHAKE:
+      Write(index, s.playFrom);
+      break;
+    case Kind::SEQUENCE:
+      Seek(index, backwards ? s.duration - local : local);
+      break;
+    case Kind::INTERVAL:
+    case Kind::CALLBACK:
+      break;
+  }
+}
+
+Vec4 TweenManager::Read(const Slot& s) const {
+  return std::visit(
+      [](const auto& access) -> Vec4 {
+        if constexpr (std::is_same_v<std::decay_t<decltype(access)>, std::monostate>)
+          return Vec4(0);
+        else
+          return access.get ? ToVec4(access.get()) : Vec4(0);
+      },
+      s.access);
+}
+
+void TweenManager::Write(std::uint32_t index, const Vec4& value) {
+  std::visit(
+      [&value](const auto& access) {
+        using A = std::decay_t<decltype(access)>;
+        if constexpr (!std::is_same_v<A, std::monostate>) {
+          using T = std::decay_t<decltype(access.get())>;
+          if (access.set) access.set(FromVec4<T>(value));
+        }
+      },
+      slots_[index].access);
 }
 
 void TweenManager::Update(float scaledDelta, float unscaledDelta) {
-  ++updates_;
-  const size_t count = slots_.size();
-  for (std::uint32_t i = 0; i < count; ++i) {
-    Slot& s = slots_[i];
-    if (!s.alive || !s.playing || s.parent != kNone || s.born == updates_) continue;
-    const std::uint32_t generation = s.generation;
-    const float delta = (s.unscaled ? unscaledDelta : scaledDelta) * s.timeScale;
-    if (delta <= 0 && s.started) continue;
-    const float from = std::max(0.0f, s.time);
-    if (AdvanceTo(i, from + std::max(0.0f, delta)) && Alive(i, generation)) Complete(i);
+  if (updating_) {
+    spdlog::error("tween: Update called from inside a tween callback; ignored");
+    return;
   }
+  updating_ = true;
+  // Time never runs backwards, and a broken clock holds the tweens rather than ending them.
+  for (float* delta : {&scaledDelta, &unscaledDelta}) {
+    if (!std::isfinite(*delta))
+      spdlog::warn("tween: frame delta {} is not finite; tweens hold this frame", *delta);
+    *delta = std::isfinite(*delta) ? std::max(0.0f, *delta) : 0.0f;
+  }
+  ++updates_;
+  ++busy_;
+  // In order of creation; dead and adopted tweens drop out as the walk passes them.
+  const size_t count = playOrder_.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const Handle h = playOrder_[i];
+    if (!Alive(h.index, h.generation) || slots_[h.index].parent != kNone) continue;
+    playOrder_[kept++] = h;
+    const Slot& s = slots_[h.index];
+    // Made during this Update (by a callback): it starts in the next one.
+    if (!s.playing || s.born == updates_) continue;
+    float delta = (s.unscaled ? unscaledDelta : scaledDelta) * s.timeScale;
+    if (!std::isfinite(delta)) delta = 0;
+    if (delta == 0 && s.running) continue;
+    if (Advance(h.index, delta) && Alive(h.index, h.generation)) Complete(h.index);
+  }
+  playOrder_.erase(playOrder_.begin() + static_cast<std::ptrdiff_t>(kept),
+                   playOrder_.begin() + static_cast<std::ptrdiff_t>(count));
+  --busy_;
+  updating_ = false;
+  Recycle();
 }
+
+// ---- ending ----
 
 void TweenManager::Complete(std::uint32_t index) {
   std::function<void()> onComplete = std::move(slots_[index].onComplete);
@@ -377,42 +623,40 @@ void TweenManager::Complete(std::uint32_t index) {
   if (onComplete) onComplete();
 }
 
+void TweenManager::Kill(std::uint32_t index, bool complete) {
+  if (!slots_[index].alive) return;
+  if (!complete) {
+    Free(index);
+    Recycle();
+    return;
+  }
+  const std::uint32_t generation = slots_[index].generation;
+  if (slots_[index].loops < 0) slots_[index].loops = slots_[index].loopIndex + 1;
+  ++busy_;
+  if (Advance(index, kToEnd) && Alive(index, generation)) Complete(index);
+  --busy_;
+  Recycle();
+}
+
 void TweenManager::Free(std::uint32_t index) {
   Slot& s = slots_[index];
   if (!s.alive) return;
   s.alive = false;
   s.generation += 1;
-  s.get = nullptr;
-  s.set = nullptr;
-  s.callback = nullptr;
-  s.onComplete = nullptr;
-  std::vector<Entry> entries;
-  entries.swap(s.entries);
-  for (const Entry& e : entries)
-    if (slots_[e.index].alive && slots_[e.index].parent == index) Free(e.index);
-  entries.clear();
-  slots_[index].entries = std::move(entries);
-  freeSlots_.push_back(index);
+  retired_.push_back(index);
+  for (size_t i = 0; i < slots_[index].entries.size(); ++i) {
+    const Entry e = slots_[index].entries[i];
+    if (Alive(e.index, e.generation)) Free(e.index);
+  }
 }
 
-void TweenManager::Kill(std::uint32_t index, bool complete) {
-  Slot& s = slots_[index];
-  if (!s.alive) return;
-  if (!complete) {
-    Free(index);
-    return;
+void TweenManager::Recycle() {
+  if (busy_ > 0) return;
+  for (const std::uint32_t index : retired_) {
+    ResetKeepingBuffers(slots_[index]);
+    freeSlots_.push_back(index);
   }
-  const std::uint32_t generation = s.generation;
-  if (s.loops < 0) s.loops = s.loopIndex + 1;  // an endless tween completes its current loop
-  const float end = TotalDuration(slots_[index]) + 1;
-  if (AdvanceTo(index, end) || Alive(index, generation)) {
-    if (Alive(index, generation)) {
-      if (slots_[index].parent == kNone)
-        Complete(index);
-      else
-        Free(index);
-    }
-  }
+  retired_.clear();
 }
 
 int TweenManager::KillTarget(const void* target, bool complete) {
@@ -439,6 +683,7 @@ int TweenManager::KillId(std::string_view id, bool complete) {
 void TweenManager::KillAll() {
   for (std::uint32_t i = 0; i < slots_.size(); ++i)
     if (slots_[i].alive && slots_[i].parent == kNone) Free(i);
+  Recycle();
 }
 
 int TweenManager::ActiveCount() const {
@@ -449,9 +694,11 @@ int TweenManager::ActiveCount() const {
 }
 
 void TweenManager::Attach(Scene& scene) {
-  scene.onObjectFreed.push_back([this](GameObject& object) {
-    KillTarget(&object);
-    for (const auto& component : object.components()) KillTarget(component.get());
+  if (!attached_) attached_ = std::make_shared<TweenManager*>(this);
+  scene.onObjectFreed.push_back([manager = attached_](GameObject& object) {
+    if (!*manager) return;
+    (*manager)->KillTarget(&object);
+    for (const auto& component : object.components()) (*manager)->KillTarget(component.get());
   });
 }
 
@@ -460,46 +707,87 @@ void TweenManager::Attach(Scene& scene) {
 bool Tween::IsValid() const {
   return manager_ && manager_->Find(*this);
 }
+
 bool Tween::IsPlaying() const {
   const auto* s = manager_ ? manager_->Find(*this) : nullptr;
   return s && s->playing;
 }
 
-#define WITH_SLOT(body)                                       \
-  if (auto* s = manager_ ? manager_->Find(*this) : nullptr) { \
-    body;                                                     \
-  }                                                           \
-  return *this
+template <class Change>
+Tween& Tween::Edit(Change&& change) {
+  if (auto* s = manager_ ? manager_->Find(*this) : nullptr) change(*s);
+  return *this;
+}
 
 Tween& Tween::SetEase(Ease ease, float amplitude, float period) {
-  WITH_SLOT(s->ease = ease; s->amplitude = amplitude; s->period = period);
+  Edit([&](auto& s) {
+    s.ease = ease;
+    s.amplitude = amplitude;
+    s.period = period;
+  });
+  return *this;
 }
 Tween& Tween::SetLoops(int count, LoopType type) {
-  WITH_SLOT(s->loops = count == 0 ? 1 : count; s->loopType = type);
+  Edit([&](auto& s) {
+    s.loops = count < 0 ? -1 : std::max(1, count);
+    s.loopType = type;
+  });
+  if (manager_ && manager_->Find(*this)) {
+    const std::uint32_t parent = manager_->slots_[index_].parent;
+    if (parent != TweenManager::kNone) manager_->Relayout(parent);
+  }
+  return *this;
 }
-Tween& Tween::SetId(std::string id) {
-  WITH_SLOT(s->id = std::move(id));
+Tween& Tween::SetId(std::string_view id) {
+  Edit([&](auto& s) { s.id.assign(id); });
+  return *this;
 }
 Tween& Tween::SetTarget(const void* target) {
-  WITH_SLOT(s->target = target);
+  Edit([&](auto& s) { s.target = target; });
+  return *this;
 }
 Tween& Tween::SetUpdateUnscaled(bool unscaled) {
-  WITH_SLOT(s->unscaled = unscaled);
+  Edit([&](auto& s) { s.unscaled = unscaled; });
+  return *this;
 }
 Tween& Tween::SetTimeScale(float scale) {
-  WITH_SLOT(s->timeScale = std::max(0.0f, scale));
+  Edit([&](auto& s) {
+    if (!std::isfinite(scale)) spdlog::warn("tween: time scale {} is not finite; using 1", scale);
+    s.timeScale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f;
+  });
+  return *this;
 }
 Tween& Tween::SetRelative(bool relative) {
-  WITH_SLOT(s->relative = relative);
+  Edit([&](auto& s) { s.relative = relative; });
+  return *this;
 }
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  WITH_SLOT(s->onComplete = std::move(callback));
+  Edit([&](auto& s) { s.onComplete = std::move(callback); });
+  return *this;
 }
 
 Tween& Tween::Append(Tween tween) {
-  WITH_SLOT(if (s->kind == TweenManager::Kind::SEQUENCE)
-                manager_->AddEntry(index_, TweenManager::Placement::APPEND, 0, tween));
+  Edit([&](auto& s) {
+    if (s.kind == TweenManager::Kind::SEQUENCE)
+      manager_->AddEntry(index_, TweenManager::Placement::APPEND, 0, tween);
+  });
+  return *this;
 }
+Tween& Tween::Join(Tween tween) {
+  Edit([&](auto& s) {
+    if (s.kind == TweenManager::Kind::SEQUENCE)
+      manager_->AddEntry(index_, TweenManager::Placement::JOIN, 0, tween);
+  });
+  return *this;
+}
+Tween& Tween::Insert(float atSeconds, Tween tween) {
+  Edit([&](auto& s) {
+    if (s.kind == TweenManager::Kind::SEQUENCE)
+      manager_->AddEntry(index_, TweenManager::Placement::INSERT, atSeconds, tween);
+  });
+  return *this;
+}
+// The helpers below make their entry only for a live sequence, so a dead handle leaks nothing.
 Tween& Tween::AppendInterval(float seconds) {
   if (manager_ && manager_->Find(*this)) Append(manager_->Interval(seconds));
   return *this;
@@ -512,27 +800,17 @@ Tween& Tween::AppendCallback(std::function<void()> callback) {
   if (manager_ && manager_->Find(*this)) Append(manager_->Callback(std::move(callback)));
   return *this;
 }
-Tween& Tween::Join(Tween tween) {
-  WITH_SLOT(if (s->kind == TweenManager::Kind::SEQUENCE) {
-    manager_->AddEntry(index_, TweenManager::Placement::JOIN, 0, tween);
-  });
-}
-Tween& Tween::Insert(float atSeconds, Tween tween) {
-  WITH_SLOT(if (s->kind == TweenManager::Kind::SEQUENCE)
-                manager_->AddEntry(index_, TweenManager::Placement::INSERT, atSeconds, tween));
-}
-
-#undef WITH_SLOT
 
 void Tween::Pause() {
-  if (auto* s = manager_ ? manager_->Find(*this) : nullptr) s->playing = false;
+  Edit([](auto& s) { s.playing = false; });
 }
 void Tween::Play() {
-  if (auto* s = manager_ ? manager_->Find(*this) : nullptr) s->playing = true;
+  Edit([](auto& s) { s.playing = true; });
 }
 void Tween::Kill(bool complete) {
   if (manager_ && manager_->Find(*this)) manager_->Kill(index_, complete);
 }
+
 std::string_view Tween::Id() const {
   const auto* s = manager_ ? manager_->Find(*this) : nullptr;
   return s ? std::string_view(s->id) : std::string_view();
@@ -547,8 +825,7 @@ float Tween::Duration() const {
 }
 float Tween::Elapsed() const {
   const auto* s = manager_ ? manager_->Find(*this) : nullptr;
-  if (!s || s->time < 0) return 0.0f;
-  return s->time - s->loopStart;
+  return s ? s->elapsed : 0.0f;
 }
 
 }  // namespace engine

@@ -1,0 +1,329 @@
+// Autoplay. The bot reads the world (ball, camera, live enemy blocks) but acts only through
+// engine::Input, so every run it plays goes through the touch area, the steering's step and
+// the physics exactly as a player's would.
+#include "app/autoplay.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+#include "core/controller.h"
+#include "core/pool.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/letterbox.h"
+#include "engine/mesh_renderer.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/ui_event_system.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/character.h"
+#include "gameplay/control.h"
+#include "gameplay/control_touch_area.h"
+#include "gameplay/decoration_motion.h"
+#include "gameplay/element.h"
+#include "gameplay/elements.h"
+#include "gameplay/floor.h"
+
+namespace vok::app {
+
+namespace {
+
+using application::Controller;
+using application::entities::Character;
+using application::entities::DecorationMotion;
+using application::entities::Element;
+using application::entities::MainCamera;
+using State = Controller::State;
+
+constexpr float kBallRadius = 0.35f;
+constexpr float kEdgeKeep = 0.3f;  // between the ball and the floor's edge
+
+struct Box {
+  float minX, maxX, minZ, maxZ;
+};
+
+// The world x/z box of an object's shape: its box or sphere collider, else its unit mesh.
+Box FootprintOf(const engine::GameObject& object, const engine::Collider* collider) {
+  const engine::Transform& t = collider ? collider->gameObject().transform() : object.transform();
+  const engine::Vec3 scale = glm::abs(t.lossyScale());
+  engine::Vec3 half = scale * 0.5f;
+  engine::Vec3 centre = t.position();
+  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
+    half = glm::abs(box->size) * scale * 0.5f;
+    centre += t.rotation() * (box->center * scale);
+  } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) {
+    half = engine::Vec3(std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z}));
+    centre += t.rotation() * (sphere->center * scale);
+  }
+  const glm::mat3 m = glm::mat3_cast(t.rotation());
+  float hx = 0, hz = 0;
+  for (int k = 0; k < 3; ++k) {
+    hx += std::abs(m[k].x) * half[k];
+    hz += std::abs(m[k].z) * half[k];
+  }
+  return {centre.x - hx, centre.x + hx, centre.z - hz, centre.z + hz};
+}
+
+template <class F>
+void ForEachTrackPool(const application::Elements& elements, F&& f) {
+  for (const auto& skin : elements.decorationSkin)
+    for (const auto& group : skin.decorationGroups)
+      for (Pool* pool : group.decorations)
+        if (pool) f(*pool);
+  if (elements.obstacle) f(*elements.obstacle);
+}
+
+}  // namespace
+
+void Autoplay::Press(engine::Vec2 pixels) {
+  pointer_ = pixels;
+  input->PushPointer(engine::PointerEvent::Type::DOWN, pointer_);
+  phase_ = Phase::PRESSED;
+  const auto* time = gameObject().scene()->context().time;
+  pressedAt_ = time ? time->time : 0;
+}
+
+void Autoplay::PressOnPlayArea() {
+  const auto* time = gameObject().scene()->context().time;
+  if (time && time->time - lookedAt_ < settleTime) return;  // looked a moment ago, found nothing
+  if (const auto point = TouchPoint()) {
+    Press(*point);
+    return;
+  }
+  lookedAt_ = time ? time->time : 0;
+}
+
+void Autoplay::Release() {
+  if (phase_ == Phase::LIFTED) return;
+  input->PushPointer(engine::PointerEvent::Type::UP, pointer_);
+  phase_ = Phase::LIFTED;
+}
+
+bool Autoplay::OnTouchArea(const engine::PointerTarget* target) const {
+  return dynamic_cast<const application::entities::ControlTouchArea*>(target) != nullptr;
+}
+
+std::optional<engine::Vec2> Autoplay::TouchPoint() const {
+  const engine::Letterbox box = engine::Letterbox::Fit(input->screenSize);
+  static constexpr engine::Vec2 kCandidates[] = {{540, 900}, {540, 700}, {540, 1100}, {320, 900},
+                                                 {760, 900}, {540, 500}, {540, 1300}, {320, 1300}};
+  engine::UiEventSystem ui;
+  auto& scene = *gameObject().scene();
+  for (const engine::Vec2 design : kCandidates)
+    if (OnTouchArea(ui.HitTest(scene, design))) return box.ToPixels(design);
+  // Something covers the play area (an ad): a player closes it.
+  for (float y = 60; y < 1920; y += 120)
+    for (float x = 60; x < 1080; x += 120) {
+      const engine::PointerTarget* target = ui.HitTest(scene, {x, y});
+      if (target && target->gameObject().name == "Close") return box.ToPixels({x, y});
+    }
+  return std::nullopt;  // never a blind tap: it could land on an ad
+}
+
+void Autoplay::Update() {
+  const Controller* c = Controller::Instance;
+  const auto* time = gameObject().scene()->context().time;
+  if (!c || !input || !time) return;
+  const int state = static_cast<int>(c->state);
+  const bool justEntered = state != lastState_;
+  if (justEntered) {
+    lastState_ = state;
+    stateSince_ = time->time;
+  }
+  if (c->state != State::GAME) mode_ = Mode::RUN;
+  switch (c->state) {
+    case State::MENU:
+    case State::PREPARE:
+      PlayMenu(justEntered);
+      break;
+    case State::GAME:
+      if (policy == Policy::IDLE) {
+        Release();
+      } else if (phase_ == Phase::LIFTED) {
+        PressOnPlayArea();
+      } else {
+        Steer();
+      }
+      break;
+    default:
+      Release();
+      break;
+  }
+}
+
+void Autoplay::PlayMenu(bool justEntered) {
+  const auto* time = gameObject().scene()->context().time;
+  if (justEntered) Release();
+  if (phase_ == Phase::PRESSED) {
+    // A press that started nothing (a screen still animating) is lifted and tried again.
+    if (policy == Policy::IDLE || time->time - pressedAt_ > retryTime) Release();
+    return;
+  }
+  if (time->time - stateSince_ < settleTime || time->time - pressedAt_ < settleTime) return;
+  PressOnPlayArea();
+}
+
+void Autoplay::UpdateTrackEdges() {
+  const Controller& c = *Controller::Instance;
+  if (!c.elements || !c.elements->floor) return;
+  float lo = 1e9f, hi = -1e9f;
+  for (Node* tile : c.elements->floor->GetElements()) {
+    if (!tile || !tile->states.create) continue;
+    const auto* renderer = tile->gameObject().GetComponentInChildren<engine::MeshRenderer>();
+    if (!renderer) continue;
+    const Box b = FootprintOf(renderer->gameObject(), nullptr);
+    lo = std::min(lo, b.minX);
+    hi = std::max(hi, b.maxX);
+  }
+  if (lo >= hi) return;
+  lanes.minX = lo + kBallRadius + kEdgeKeep;
+  lanes.maxX = hi - kBallRadius - kEdgeKeep;
+}
+
+void Autoplay::CollectEnemies(float fromZ, float toZ) {
+  enemies_.clear();
+  seenNext_.clear();
+  const auto* time = gameObject().scene()->context().time;
+  const float dt = time ? time->deltaTime : 0;
+  const Controller& c = *Controller::Instance;
+  if (!c.elements) return;
+  const float widen = kBallRadius + safetyMargin, widenZ = kBallRadius + rowMargin;
+  ForEachTrackPool(*c.elements, [&](Pool& pool) {
+    for (Node* n : pool.GetElements()) {
+      if (!n || !n->states.create) continue;
+      const auto* e = dynamic_cast<const Element*>(n);
+      if (!e || e->gameObject().layer != Character::kEnemyLayer || !e->gameObject().activeInHierarchy())
+        continue;
+      Box b = FootprintOf(e->gameObject(), e->collider);
+      if (b.maxZ + widen < fromZ || b.minZ - widen > toZ) continue;
+      float hx = (b.maxX - b.minX) * 0.5f, hz = (b.maxZ - b.minZ) * 0.5f;
+      const float cx = (b.minX + b.maxX) * 0.5f, cz = (b.minZ + b.maxZ) * 0.5f;
+      const auto& node = e->node;
+      const auto* motion = dynamic_cast<const DecorationMotion*>(e);
+      if (motion && motion->allowRotate && node.rotate != engine::Vec3(0))
+        hx = hz = std::sqrt(hx * hx + hz * hz);  // it spins
+      const bool pulsesAcross = e->beat && (node.beatType == application::level::BeatType::SCALE_X ||
+                                            node.beatType == application::level::BeatType::SCALE_XY);
+      if (pulsesAcross) hx *= 1.5f;
+      b = {cx - hx, cx + hx, cz - hz, cz + hz};
+      // A patrol covers its whole beat.
+      if (node.velocity.x != 0) {
+        b.minX = std::min(b.minX, e->orgPosition.x - node.move.x - hx);
+        b.maxX = std::max(b.maxX, e->orgPosition.x + node.move.x + hx);
+      }
+      if (node.velocity.z != 0) {
+        b.minZ = std::min(b.minZ, e->orgPosition.z - node.move.z - hz);
+        b.maxZ = std::max(b.maxZ, e->orgPosition.z + node.move.z + hz);
+      }
+      // A block that moved since last frame sweeps ahead along its way.
+      const engine::Vec2 centre{(b.minX + b.maxX) * 0.5f, (b.minZ + b.maxZ) * 0.5f};
+      seenNext_.push_back({e, centre});
+      for (const Seen& before : seen_)
+        if (before.element == e && dt > 0) {
+          const engine::Vec2 sweep = (centre - before.centre) * (sweepTime / dt);
+          if (glm::length(sweep) < 3) {  // a reused clone jumps; that is no movement
+            b.minX = std::min(b.minX, b.minX + sweep.x);
+            b.maxX = std::max(b.maxX, b.maxX + sweep.x);
+            b.minZ = std::min(b.minZ, b.minZ + sweep.y);
+            b.maxZ = std::max(b.maxZ, b.maxZ + sweep.y);
+          }
+          break;
+        }
+      enemies_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
+    }
+  });
+  std::swap(seen_, seenNext_);
+}
+
+void Autoplay::Steer() {
+  const Controller& c = *Controller::Instance;
+  const Character* ball = c.character;
+  const MainCamera* camera = c.cameras.main;
+  if (!ball || !camera || !ball->states.create || !ball->components.rigidbody) return;
+  const auto* time = gameObject().scene()->context().time;
+
+  const engine::Vec3 p = ball->transform().position();
+  const engine::Vec3 v = ball->components.rigidbody->velocity();
+  const engine::Vec3 vc = camera->Velocity();
+  UpdateTrackEdges();
+  CollectEnemies(p.z - 1, p.z + lanes.horizon + 1);
+  const float forward = std::max({v.z, vc.z, 0.5f});
+  const float holdZ = camera->transform().position().z - camera->initPos.z;
+  if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, enemies_)) mode_ = Mode::RUN;
+  if (mode_ == Mode::SLIDE && std::abs(p.x - slide_.x) < 0.12f) {
+    mode_ = Mode::RUN;
+    targetX_ = slide_.x;
+  }
+  if (mode_ == Mode::RUN) {
+    const LanePlan plan = ChooseLane(p.x, p.z, forward, targetX_, enemies_, lanes);
+    targetX_ = plan.x;
+    if (plan.clear < slideLookahead) {
+      const SlidePlan slide = FindSlide(p.x, p.z, plan.clear, enemies_, lanes);
+      if (slide.found && (slide.z - p.z) + slide.clear > plan.clear + 1) {
+        slide_ = slide;
+        mode_ = Mode::SLIDE;
+      }
+    }
+  }
+
+  DragInput drag;
+  drag.ballVelocity = v;
+  drag.cameraVelocity = vc;
+  drag.wantedVelocity = WantedVelocity(p, v, holdZ, vc.z);
+  if (c.control) {
+    drag.sensitivity = c.control->sensitivity;
+    drag.clampDelta = c.control->clampDelta;
+  }
+  // The step sees the finger's travel since the previous step: spread it over the frames.
+  const float framesPerStep = time->fixedDeltaTime > 0 ? time->deltaTime / time->fixedDeltaTime : 1;
+  const engine::Vec2 design = DragForStep(drag) * framesPerStep;
+  const engine::Letterbox box = engine::Letterbox::Fit(input->screenSize);
+  const engine::Vec2 next = pointer_ + engine::Vec2(design.x, -design.y) * box.scale;
+  const engine::Vec2 size = input->screenSize;
+  const bool nearEdge =
+      next.x < size.x * 0.1f || next.x > size.x * 0.9f || next.y < size.y * 0.1f || next.y > size.y * 0.9f;
+  if (nearEdge) {
+    Release();  // pressed again at the middle next frame
+    return;
+  }
+  pointer_ = next;
+  input->PushPointer(engine::PointerEvent::Type::MOVE, pointer_);
+}
+
+engine::Vec2 Autoplay::WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity, float holdZ,
+                                      float cameraSpeed) {
+  if (mode_ == Mode::SLIDE) {
+    // Stop on the free row first, then cross it.
+    const float dz = slide_.z - ball.z;
+    const bool onRow = std::abs(dz) < 0.08f && std::abs(velocity.z) < 0.6f;
+    const float across =
+        onRow ? std::clamp(4.0f * (slide_.x - ball.x), -maxLateralSpeed, maxLateralSpeed) : 0;
+    return {across, std::clamp(6.0f * dz, -2.0f, 3.0f)};
+  }
+  return {std::clamp(3.0f * (targetX_ - ball.x), -maxLateralSpeed, maxLateralSpeed),
+          cameraSpeed + std::clamp(0.8f * (holdZ - ball.z), -1.5f, 1.5f)};
+}
+
+Autoplay& AttachAutoplay(engine::Scene& scene, engine::Input& input, const std::string& bot) {
+  auto object = std::make_unique<engine::GameObject>("Autoplay");
+  auto& autoplay = object->AddComponent<Autoplay>();
+  autoplay.input = &input;
+  if (bot == "idle") {
+    autoplay.policy = Autoplay::Policy::IDLE;
+  } else if (bot != "good") {
+    spdlog::warn("Autoplay: unknown bot '{}'; playing with the good bot", bot);
+  }
+  autoplay.lanes.maxX = 2.9f;
+  autoplay.lanes.minX = -3.9f;
+  scene.Add(std::move(object));
+  return autoplay;
+}
+
+}  // namespace vok::app

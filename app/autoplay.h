@@ -1,0 +1,96 @@
+// Autoplay: a bot that plays as a finger would. It pushes pointer presses, moves and releases
+// into the engine's input queue, the same queue a touch screen fills; it never calls the
+// steering. It may look at the live track (the enemy blocks ahead) to choose its way.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_policy.h"
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+class Input;
+class Scene;
+class PointerTarget;
+}  // namespace engine
+
+namespace vok::app {
+
+// Contract:
+// - In MENU and PREPARE, once the screen has settled, it presses on the play area (a point whose
+//   topmost interface element is the steering's touch area, so no button is pressed). While
+//   something covers the play area it presses that cover's "Close" control, or waits; it never
+//   taps blindly.
+// - Policy GOOD keeps the finger down through the run and drags towards the lane that stays
+//   clear of enemies furthest, holding the ball on the camera's start-line distance. When
+//   every lane is blocked close ahead it stops in the free row before the wall, slides across
+//   to the opening and rolls on; near the screen's
+//   edge it lifts and presses again at the middle, as a player would.
+// - Policy IDLE releases at once after each starting press and never drags.
+// - In every other state the finger is lifted.
+// - Events pushed in a frame are applied at the start of the next one.
+class Autoplay : public engine::Behaviour {
+ public:
+  enum class Policy { GOOD = 0, IDLE = 1 };
+
+  Policy policy = Policy::GOOD;
+  engine::Input* input = nullptr;  // the engine's queue; the bot's only way to act
+  LaneOptions lanes;
+  float settleTime = 0.5f;      // seconds in MENU or PREPARE before the starting press
+  float retryTime = 1.5f;       // a press that starts nothing is tried again after this
+  float maxLateralSpeed = 4;    // units per second across
+  float safetyMargin = 0.35f;   // kept across between the ball and an enemy's widest reach
+  float rowMargin = 0.06f;      // the same along the track, where rows leave narrow gaps
+  float slideLookahead = 3.5f;  // a lane blocked closer than this makes the bot look for a slide
+  float sweepTime = 0.6f;       // a block seen moving covers where it will be this much later
+
+  void Update() override;
+
+  // What the bot saw last (for tests and benchmarks).
+  [[nodiscard]] float targetX() const { return targetX_; }
+  [[nodiscard]] bool sliding() const { return mode_ == Mode::SLIDE; }
+  [[nodiscard]] const std::vector<Footprint>& enemies() const { return enemies_; }
+
+ private:
+  enum class Phase { LIFTED, PRESSED };
+  enum class Mode { RUN, SLIDE };
+  void Press(engine::Vec2 pixels);
+  void Release();
+  void PlayMenu(bool justEntered);
+  void Steer();
+  // The velocity the ball should have now: across to the lane, along as the mode wants.
+  [[nodiscard]] engine::Vec2 WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity,
+                                            float holdZ, float cameraSpeed);
+  void CollectEnemies(float fromZ, float toZ);
+  void UpdateTrackEdges();
+  // A window point on the steering's touch area; else, when something covers it, on a control
+  // named "Close" (an ad's); else none.
+  [[nodiscard]] std::optional<engine::Vec2> TouchPoint() const;
+  void PressOnPlayArea();
+  [[nodiscard]] bool OnTouchArea(const engine::PointerTarget* target) const;
+
+  Phase phase_ = Phase::LIFTED;
+  engine::Vec2 pointer_{0, 0};  // window pixels
+  int lastState_ = -1;
+  double stateSince_ = 0;
+  double pressedAt_ = 0;
+  double lookedAt_ = -1e9;
+  float targetX_ = 0;
+  Mode mode_ = Mode::RUN;
+  SlidePlan slide_;
+  std::vector<Footprint> enemies_;
+  // Where each enemy was last frame, to see the ones that move (pushed, turned by their group).
+  struct Seen {
+    const void* element;
+    engine::Vec2 centre;
+  };
+  std::vector<Seen> seen_, seenNext_;
+};
+
+// Adds an Autoplay with `bot` ("good" or "idle"; anything else is logged and plays "good").
+Autoplay& AttachAutoplay(engine::Scene& scene, engine::Input& input, const std::string& bot);
+
+}  // namespace vok::app

@@ -1,0 +1,135 @@
+// The frame loop around the game: folders, log, engine, scene, stop conditions, exit line.
+#include "app/game_runner.h"
+
+#include <spdlog/spdlog.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/run_report.h"
+#include "core/launch_options.h"
+#include "engine/io/data_paths.h"
+#include "engine/log.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene.h"
+#include "scene/game_scene.h"
+#include "songs/beat_analysis.h"
+#include "songs/beat_file_analysis.h"
+
+namespace vok::app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int RunAnalysis(const std::string& file) {
+  engine::log::Init("");
+  std::string error;
+  const auto analysis = vok::songs::AnalyseFile(file, &error);
+  if (!analysis) {
+    std::fprintf(stderr, "quiffle: cannot analyse %s: %s\n", file.c_str(), error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", vok::songs::BeatAnalysisToJson(*analysis).c_str());
+  return 0;
+}
+
+// The content root: the option, else the installed content, else the source tree's.
+std::string FindContentRoot(const std::string& option, std::string* error) {
+  std::error_code ec;
+  if (!option.empty()) {
+    if (fs::is_directory(option, ec)) return fs::absolute(option, ec).string();
+    *error = "content folder '" + option + "' does not exist";
+    return {};
+  }
+  for (const std::string candidate :
+       {std::string(QUIFFLE_INSTALLED_CONTENT), std::string(QUIFFLE_SOURCE_DIR) + "/content"})
+    if (fs::is_directory(candidate + "/Json", ec)) return candidate;
+  *error =
+      "no content folder found (looked in " QUIFFLE_INSTALLED_CONTENT " and " QUIFFLE_SOURCE_DIR "/content)";
+  return {};
+}
+
+LaunchOptions ToLaunchOptions(const CommandLine& cl, const std::string& content,
+                              const engine::DataPaths& paths) {
+  LaunchOptions o;
+  o.contentRoot = content;
+  o.dataDir = paths.dataDir;
+  o.cacheDir = paths.cacheDir;
+  o.settingsFile = cl.settingsFile;
+  o.remote = cl.remote;
+  o.seed = cl.seed;
+  o.network = cl.network;
+  o.ads = cl.ads;
+  o.headless = cl.headless;
+  o.autoplay = cl.autoplay;
+  o.bot = cl.bot;
+  o.runs = cl.runs;
+  return o;
+}
+
+bool ShouldStop(const CommandLine& cl, engine::Engine& engine, const RunReport& runs) {
+  const engine::Time& time = engine.time();
+  if (cl.frames && time.frameCount >= *cl.frames) return true;
+  if (cl.seconds && time.unscaledTime + 1e-9 >= *cl.seconds) return true;
+  if (cl.autoplay && cl.runs > 0 && runs.FinishedRuns() >= cl.runs) return true;
+  return false;
+}
+
+}  // namespace
+
+int RunGame(const CommandLine& cl) {
+  if (!cl.analyse.empty()) return RunAnalysis(cl.analyse);
+
+  std::string error;
+  const std::string content = FindContentRoot(cl.contentDir, &error);
+  if (content.empty()) {
+    std::fprintf(stderr, "quiffle: %s\n", error.c_str());
+    return 2;
+  }
+  const auto paths = engine::DataPaths::Prepare(cl.dataDir, &error);
+  if (!paths) {
+    std::fprintf(stderr, "quiffle: cannot use the data folder: %s\n", error.c_str());
+    return 2;
+  }
+  engine::log::Init(paths->LogFile(), cl.verbose);
+  spdlog::info("Quiffle starting: content {}, data {}", content, paths->dataDir);
+
+  engine::EngineConfig config;
+  config.headless = cl.headless;
+  config.realtime = cl.realtime;
+  config.windowWidth = cl.windowWidth;
+  config.windowHeight = cl.windowHeight;
+  config.contentRoot = content;
+  config.dataDir = paths->dataDir;
+  auto engine = engine::Engine::Create(config, &error);
+  if (!engine) {
+    std::fprintf(stderr, "quiffle: %s\n", error.c_str());
+    return 2;
+  }
+  if (!cl.screenshot.empty() && !engine->hasWindow())
+    spdlog::warn("--screenshot needs a window; no screenshot will be saved in headless mode");
+
+  auto session = BuildGameScene(engine->scene(), ToLaunchOptions(cl, content, *paths));
+  const RunReport& runs = AttachRunReport(engine->scene());  // every finished run prints its line
+  if (cl.autoplay) AttachAutoplay(engine->scene(), engine->input(), cl.bot);
+  while (engine->Frame()) {
+    if (ShouldStop(cl, *engine, runs)) break;
+  }
+  if (!cl.screenshot.empty() && engine->hasWindow()) {
+    if (engine->Screenshot(cl.screenshot))
+      spdlog::info("Screenshot saved to {}", cl.screenshot);
+    else
+      spdlog::error("Could not save the screenshot to {}", cl.screenshot);
+  }
+  std::printf("{\"event\":\"exit\",\"state\":\"%s\",\"frames\":%lld,\"beats\":%lld,\"runs\":%d}\n",
+              session->StateName().c_str(), static_cast<long long>(engine->time().frameCount),
+              static_cast<long long>(session->DeliveredBeats()), runs.FinishedRuns());
+  std::fflush(stdout);
+  session.reset();
+  return 0;
+}
+
+}  // namespace vok::app

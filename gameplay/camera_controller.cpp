@@ -1,0 +1,99 @@
+// MainCamera. The camera is a dynamic body without colliders or gravity: it moves by velocity
+// alone, so the node pause can save and restore it like any other body.
+#include "gameplay/camera_controller.h"
+
+#include <cmath>
+
+#include "core/controller.h"
+#include "core/node_accessors.h"
+#include "engine/camera.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "gameplay/character.h"
+
+namespace vok::application::entities {
+
+using State = Controller::State;
+
+void MainCamera::OnStart() {
+  Entity::OnStart();
+  initPos = transform().position();
+  initRot = transform().rotation();
+  camera = gameObject().GetComponent<engine::Camera>();
+}
+
+float MainCamera::FixedStep() const {
+  const engine::Scene* scene = gameObject().scene();
+  const engine::Time* time = scene ? scene->context().time : nullptr;
+  return time ? time->fixedDeltaTime : 0.02f;
+}
+
+void MainCamera::SetSpeed(float f) {
+  speed = {0, 0, f * 108.0f * FixedStep()};
+  if (auto* body = components.rigidbody) body->SetVelocity(speed);
+}
+
+engine::Vec3 MainCamera::Velocity() const {
+  return components.rigidbody ? components.rigidbody->velocity() : speed;
+}
+
+void MainCamera::Reset() {
+  SetSpeed(0);
+  transform().SetPosition(initPos);
+  transform().SetRotation(initRot);
+  PlaceBall(true, true);
+}
+
+void MainCamera::PlaceBall(bool x, bool z) {
+  Character* ball = controller ? controller->character : nullptr;
+  if (!ball) return;
+  if (z) Node_Position::SetZ(*ball, transform().position().z - initPos.z);
+  if (x) Node_Position::SetX(*ball, 0);
+}
+
+void MainCamera::OnMenu() {
+  Reset();
+  PlaceBall(true, false);
+}
+
+void MainCamera::OnPrepare() {
+  Reset();
+}
+
+void MainCamera::OnFinish() {
+  Reset();
+  PlaceBall(true, true);
+}
+
+void MainCamera::OnLost() {
+  SetSpeed(0);
+}
+
+engine::Vec3 MainCamera::ConvertToSceen(const engine::Vec3& v) const {
+  const engine::Scene* scene = gameObject().scene();
+  const engine::Input* input = scene ? scene->context().input : nullptr;
+  if (!camera || !input) return v;
+  // The renderer looks along +z with +x right and y up.
+  const engine::Vec3 local = glm::inverse(transform().rotation()) * (v - transform().position());
+  if (local.z <= 0) return {0, 0, local.z};
+  const engine::Vec2 size = input->screenSize;
+  const float halfHeight = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+  const float halfWidth = halfHeight * size.x / size.y;
+  const float nx = local.x / local.z / halfWidth, ny = local.y / local.z / halfHeight;
+  return {(nx + 1) * 0.5f * size.x, (1 - ny) * 0.5f * size.y, local.z};
+}
+
+void MainCamera::LateUpdate() {
+  const float z = transform().position().z;
+  if (floor) Node_Position::SetZ(*floor, z - 2);
+  if (!controller || controller->state != State::GAME || !finishLine) return;
+  if (z > finishLine->transform().position().z) {
+    SetSpeed(0);
+    controller->ChangeState(State::COMPLETE);
+  }
+}
+
+}  // namespace vok::application::entities

@@ -1,0 +1,117 @@
+// Control. The touch-down test is made against the previous physics step rather than the
+// frame's flag, because a 60 Hz frame does not always hold a 50 Hz step.
+#include "gameplay/control.h"
+
+#include <cmath>
+
+#include "core/controller.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/letterbox.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/character.h"
+#include "gameplay/control_step.h"
+#include "gameplay/counter.h"
+#include "screens/menu.h"
+#include "screens/prepare.h"
+
+namespace vok::application::entities {
+
+using State = Controller::State;
+
+namespace {
+
+const engine::Input* InputOf(const engine::GameObject& object) {
+  const engine::Scene* scene = object.scene();
+  return scene ? scene->context().input : nullptr;
+}
+
+}  // namespace
+
+engine::Vec2 Control::PointerPosition() const {
+  const engine::Input* input = InputOf(gameObject());
+  if (!input) return {0, 0};
+  return engine::Letterbox::Fit(input->screenSize).ToDesign(input->pointerPosition());
+}
+
+void Control::OnMenu() {
+  Reset();
+  SetActive(true);
+}
+
+void Control::SetActive(bool b) {
+  if (!b || !controller || !controller->character) return;
+  if (auto* body = controller->character->components.rigidbody) body->SetVelocity({0, 0, 0});
+}
+
+void Control::OnGame() {
+  if (!controller || !controller->cameras.main) return;
+  const int level = controller->counter ? controller->counter->values.level : 0;
+  controller->cameras.main->SetSpeed(RunSpeed(speed, level));
+}
+
+void Control::OnPointerDown() {
+  if (!controller) return;
+  Controller& c = *controller;
+  if (c.state == State::MENU) {
+    auto start = [&c] { c.ChangeState(State::GAME); };
+    if (c.screens.menu)
+      c.screens.menu->Hide(start);
+    else
+      start();
+  } else if (c.state == State::PREPARE) {
+    auto start = [&c] { c.ChangeState(State::GAME); };
+    if (c.screens.prepare)
+      c.screens.prepare->Hide(start);
+    else
+      start();
+  }
+  if (c.state == State::GAME) {
+    const engine::Vec2 p = PointerPosition();
+    lastMousePos = {p.x, p.y, 0};
+  }
+}
+
+void Control::FixedUpdate() {
+  const engine::Input* input = InputOf(gameObject());
+  const bool held = input && input->pointerHeld();
+  const bool inGame = controller && controller->state == State::GAME;
+  // The first step of a run counts as a touch-down too: the press that started it may have
+  // landed while an animated screen was still hiding.
+  const bool wentDown = held && (!wasHeld_ || !wasInGame_);
+  wasHeld_ = held;
+  wasInGame_ = inGame;
+  if (!inGame) return;
+  Character* ball = controller->character;
+  MainCamera* camera = controller->cameras.main;
+  if (!ball || !ball->states.create || !ball->components.rigidbody) return;
+
+  SteeringInput in;
+  in.wentDown = wentDown;
+  in.held = held;
+  in.pointer = PointerPosition();
+  in.lastMousePos = {lastMousePos.x, lastMousePos.y};
+  in.ballVelocity = ball->components.rigidbody->velocity();
+  in.cameraVelocity = camera ? camera->Velocity() : engine::Vec3{0, 0, 0};
+  in.sensitivity = sensitivity;
+  in.clampDelta = clampDelta;
+  const SteeringOutput out = SteeringStep(in);
+  lastMousePos = {out.lastMousePos.x, out.lastMousePos.y, 0};
+  if (out.apply) ball->components.rigidbody->AddForce(out.change, engine::ForceMode::VELOCITY_CHANGE);
+}
+
+void Control::LateUpdate() {
+  const engine::Scene* scene = gameObject().scene();
+  const engine::Time* time = scene ? scene->context().time : nullptr;
+  t += time ? time->deltaTime : 0;
+  if (t <= 1) return;
+  t = 0;
+  if (!controller || !controller->counter || !controller->cameras.main) return;
+  controller->counter->OnProgress(
+      static_cast<int>(std::trunc(controller->cameras.main->transform().position().z)));
+}
+
+}  // namespace vok::application::entities

@@ -1,0 +1,175 @@
+// Counter: load, save and the run arithmetic. Gems are the one currency: they change only in
+// OnCurrency, and every caller saves right after it.
+#include "gameplay/counter.h"
+
+#include <algorithm>
+
+#include "core/controller.h"
+#include "core/node_accessors.h"
+#include "core/storage.h"
+#include "core/times.h"
+#include "gameplay/display_level_progress.h"
+#include "platform/track_counter.h"
+#include "platform/tracker.h"
+#include "screens/game.h"
+
+namespace vok::application::entities {
+
+using State = Controller::State;
+using platform::Tracker;
+
+void Counter::OnStart() {
+  Entity::OnStart();
+  tutorialStart = false;
+  if (currency) Node_Scale::Set(*currency, 0);
+  Load();
+}
+
+void Counter::Load() {
+  values.score.best = Storage::GetInt(PrefKey::best);
+  values.currency = Storage::GetInt(PrefKey::currency);
+  values.games = Storage::GetInt(PrefKey::games);
+  values.level = Storage::GetInt(PrefKey::level);
+  values.plateIndex = Storage::GetInt(PrefKey::plateIndex);
+  values.stageCounter = Storage::GetInt(PrefKey::stageCounter);
+}
+
+void Counter::Save() {
+  Storage::SetInt(PrefKey::plateIndex, values.plateIndex);
+  Storage::SetInt(PrefKey::plateUnlock, values.plateUnlockIndex);
+  Storage::SetInt(PrefKey::stageCounter, values.stageCounter);
+  Storage::SetInt(PrefKey::best, values.score.best);
+  Storage::SetInt(PrefKey::currency, values.currency);
+  Storage::SetInt(PrefKey::games, values.games);
+  Storage::SetInt(PrefKey::level, values.level);
+  Storage::Save();
+}
+
+void Counter::Reset() {
+  values.levelProgress.complete = false;
+  values.score.update = false;
+  if (!nextLevel) values.score.current = 0;
+  Load();
+  UpdateData();
+}
+
+void Counter::OnMenu() {
+  Reset();
+  if (controller && controller->p != State::GAME) Save();
+  values.beginCurrency = values.currency;
+  values.games += 1;
+  values.levelProgress.complete = false;
+  if (currency) currency->Sequence({currency->Scale(0.2f, 1)});
+}
+
+void Counter::OnGame() {
+  if (controller && (controller->p == State::FINISH || controller->p == State::MENU)) Reset();
+  OnTimeStart();
+  if (displayLevelProgress) displayLevelProgress->Show();
+  values.levelProgress.complete = false;
+}
+
+void Counter::OnPrepare() {
+  if (displayLevelProgress) displayLevelProgress->Show();
+  values.levelProgress.complete = false;
+  nextLevel = false;
+}
+
+void Counter::ResetLevelProgress(int max) {
+  values.levelProgress.progress = 0;
+  values.levelProgress.max = max;
+}
+
+bool Counter::OnProgress(int v) {
+  // The camera starts behind the start line: distance before it counts as none covered.
+  values.levelProgress.progress = std::clamp(v, 0, std::max(values.levelProgress.max, 0));
+  UpdateData();
+  if (values.levelProgress.progress >= values.levelProgress.max) values.levelProgress.complete = true;
+  return values.levelProgress.complete;
+}
+
+float Counter::GetLevelProgress() const {
+  if (values.levelProgress.max <= 0) return 0;
+  return static_cast<float>(values.levelProgress.progress) / static_cast<float>(values.levelProgress.max);
+}
+
+void Counter::OnLevel() {
+  nextLevel = true;
+  values.level += 1;
+  values.games += 1;
+  Storage::SetInt(PrefKey::level, values.level);
+  platform::TrackCounter::UpdateCounter(platform::TrackCounter::CountType::lvl, values.level);
+  Tracker::LevelEvents::Send(values.level);
+}
+
+void Counter::OnCurrency(int v) {
+  values.currency += v;
+  if (currency) {
+    currency->Sequence({currency->Scale(0.1f, 1.1f).SetEase(engine::Ease::OUT_SINE),
+                        currency->Scale(0.1f, 1).SetEase(engine::Ease::IN_SINE)});
+  }
+  UpdateData();
+}
+
+void Counter::OnScore(int v) {
+  if (!controller || controller->state != State::GAME) return;
+  values.score.current += v;
+  if (!values.score.update && values.score.best < values.score.current) OnBest();
+  values.score.best = std::max(values.score.current, values.score.best);
+  UpdateData();
+  // Missions hear of points once their subsystem lands.
+}
+
+void Counter::OnBest() {
+  // The best-score notification arrives with the in-game notifications.
+  values.score.update = true;
+}
+
+void Counter::OnTimeStart() {
+  values.time = Times::Now();
+  score_start = values.score.current;
+  currency_start = values.currency;
+}
+
+void Counter::OnTimeFinish() {
+  const int played = Times::Now() - values.time;
+  // The song's id, file and unlock type come with the song catalogue.
+  Tracker::SongEvents::SongResult(0, "", "", played, values.score.current - score_start,
+                                  values.currency - currency_start);
+  values.playTime = played;
+}
+
+void Counter::OnTimeFail(std::string_view broken) {
+  Tracker::SongEvents::SongFail(0, "", "", Times::Now() - values.time, broken, "",
+                                values.score.current - score_start);
+  brokenBall = broken == "ball";
+}
+
+void Counter::OnFinish() {
+  Save();
+  Tracker::CurrencyIncome::Send(Tracker::CurrencyIncomeType::play, values.currency);
+  OnTimeFinish();
+  if (!Storage::GetBool("tutorial")) {
+    Tracker::Events::Send(Tracker::FireEvent::tutorial_finish, "");
+    Storage::SetBool("tutorial", true);
+  }
+}
+
+void Counter::OnLose() {
+  UpdateData();
+}
+
+void Counter::OnPlateIndex(int i) {
+  values.plateIndex = static_cast<int>((static_cast<long long>(values.plateIndex) + i) % 2147483646LL);
+  Storage::SetInt(PrefKey::plateIndex, values.plateIndex);
+}
+
+void Counter::UpdateData() {
+  if (texts.currency) texts.currency->SetData({values.currency});
+  if (controller && controller->screens.game) controller->screens.game->UpdateData();
+  if (displayLevelProgress)
+    displayLevelProgress->OnUpdateProgress(values.level, values.levelProgress.progress,
+                                           values.levelProgress.max);
+}
+
+}  // namespace vok::application::entities

@@ -1,0 +1,12 @@
+// ControllerMissions: the missions and their progress.
+// Stand-in until its subsystem lands: only the hooks the state machine's fan-out calls.
+#pragma once
+
+#include "core/entity.h"
+#include "core/state_hooks.h"
+
+namespace vok::application::entities {
+
+class ControllerMissions : public Entity, public StateHooks {};
+
+}  // namespace vok::application::entities

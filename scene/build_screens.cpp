@@ -1,0 +1,366 @@
+// BuildScreens: every screen and popup of the state flow on the interface canvases. The menu,
+// prepare and game screens are assembled here from scene/screen_layout.h, and the top bar the
+// core builder made (gem counter, level progress) gets its look; the other screens and popups
+// are placed bare for their own builders to dress.
+#include <memory>
+#include <string>
+
+#include "core/node_accessors.h"
+#include "engine/canvas.h"
+#include "engine/image.h"
+#include "gameplay/control_touch_area.h"
+#include "gameplay/counter.h"
+#include "gameplay/display_level_progress.h"
+#include "scene/scene_builder.h"
+#include "scene/screen_layout.h"
+#include "screens/game.h"
+#include "screens/menu.h"
+#include "screens/more.h"
+#include "screens/prepare.h"
+#include "screens/present.h"
+#include "screens/process.h"
+#include "screens/promotion.h"
+#include "screens/promotion_popup.h"
+#include "screens/rate_us.h"
+#include "screens/rent.h"
+#include "screens/store.h"
+#include "screens/ui_swing.h"
+#include "screens/ui_widgets.h"
+#include "screens/unlock_index.h"
+#include "screens/unlock_random.h"
+#include "screens/wheel.h"
+#include "songs/display_song.h"
+
+namespace vok::scene {
+
+namespace {
+
+namespace ui = application::screens;
+namespace colour = layout::colour;
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+const layout::Box kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
+
+ui::ButtonLook Look(Color face, float radius) {
+  return {face,
+          radius,
+          layout::kButtonDepth,
+          layout::kButtonShadeFactor,
+          layout::kPressScale,
+          layout::kPressTime,
+          layout::kReleaseTime};
+}
+
+template <class T>
+T& AddScreen(SceneBuilder& builder, std::string name) {
+  T& screen = builder.AddUi<T>(*builder.canvases.screens, std::move(name));
+  ui::Place(screen.gameObject(), kFullScreen);
+  return screen;
+}
+
+GameObject& AddIcon(GameObject& parent, const layout::Box& box, std::string texture) {
+  return ui::AddPanel(parent, "Icon", box, colour::kWhite, 0, std::move(texture));
+}
+
+// ---- top bar ----
+
+void StyleTopBar(SceneBuilder& builder) {
+  namespace hud = layout::hud;
+  application::entities::Counter* counter = builder.controller.counter;
+  if (!counter) return;
+  if (Node* currency = counter->currency) {
+    GameObject& pill = currency->gameObject();
+    ui::Place(pill, hud::kCurrency);
+    ui::AddImage(pill, colour::kShade, hud::kCurrencyRadius);
+    AddIcon(pill, hud::kCurrencyIcon, "gem");
+    if (auto* value = counter->texts.currency) {
+      ui::Place(value->gameObject(), hud::kCurrencyValue);
+      if (auto* text = value->gameObject().GetComponent<engine::Text>()) {
+        text->fontSize = hud::kCurrencyFont;
+        text->alignment = engine::Text::Align::LEFT;
+      }
+    }
+    currency->CacheComponents();
+  }
+  if (auto* progress = counter->displayLevelProgress) {
+    GameObject& bar = progress->gameObject();
+    ui::Place(bar, {hud::kProgress.anchor,
+                    hud::kProgress.pivot,
+                    hud::kProgress.position,
+                    {progress->barLength, hud::kProgress.size.y}});
+    ui::AddImage(bar, colour::kBarBack, hud::kProgressRadius);
+    bar.AddComponent<engine::CanvasGroup>();
+    // Shown from the start, so the menu tells the player which level comes next.
+    progress->autocreate = true;
+    progress->CacheComponents();
+    if (Node* fill = progress->progress) {
+      const float inset = hud::kProgressFillInset;
+      ui::Place(fill->gameObject(), {layout::kCentre,
+                                     layout::kCentre,
+                                     {0, 0},
+                                     {progress->barLength - 2 * inset, hud::kProgress.size.y - 2 * inset}});
+      if (auto* image = fill->gameObject().GetComponent<engine::Image>()) {
+        image->color = colour::kYellow;
+        image->cornerRadius = hud::kProgressRadius - inset;
+      }
+    }
+    if (Node* marker = progress->decoration) {
+      ui::Place(marker->gameObject(), hud::kMarker);
+      ui::AddImage(marker->gameObject(), colour::kWhite, hud::kMarker.size.x / 2);
+      marker->CacheComponents();
+    }
+    const auto badge = [&](vok::entities::Text* label, float x, Color face) {
+      if (!label) return;
+      GameObject& object = label->gameObject();
+      ui::Place(object, {layout::kCentre, layout::kCentre, {x, 0}, hud::kLevelBadge.size});
+      ui::AddImage(object, face, hud::kLevelBadge.size.x / 2);
+      label->CacheComponents();
+    };
+    badge(progress->begin.text, -hud::kLevelBadgeOffset, colour::kPink);
+    badge(progress->end.text, hud::kLevelBadgeOffset, colour::kNextLevel);
+  }
+}
+
+// The play area behind every button: presses and releases go to the steering.
+void EnsureTouchArea(SceneBuilder& builder) {
+  for (GameObject* canvas : {builder.canvases.screens, builder.canvases.popups})
+    if (canvas && canvas->GetComponentInChildren<application::entities::ControlTouchArea>()) return;
+  GameObject& object = ui::AddUiObject(*builder.canvases.screens, "TouchArea", kFullScreen);
+  object.AddComponent<application::entities::ControlTouchArea>().control = builder.controller.control;
+}
+
+// The current song's title in a pill; `shown` makes it show (and read the title) with its parent.
+application::entities::DisplaySong& AddSongLabel(GameObject& parent, const layout::Box& box, float fontSize,
+                                                 bool shown) {
+  auto& song = ui::AddNode<application::entities::DisplaySong>(parent, "Song", box, shown);
+  ui::AddImage(song.gameObject(), colour::kShade, layout::kSongPillRadius);
+  ui::AddText(
+      ui::AddUiObject(song.gameObject(), "Note",
+                      {{0, 0.5f}, layout::kCentre, {layout::kSongNoteInset, 0}, {box.size.y, box.size.y}}),
+      "\u266A", fontSize * 1.2f, colour::kWhite);
+  song.text = &ui::AddLabel(
+      song.gameObject(), "Title",
+      {layout::kCentre, layout::kCentre, {0, 0}, {box.size.x - 2 * layout::kSongTitleInset, box.size.y}}, "",
+      fontSize, colour::kWhite);
+  song.CacheComponents();
+  return song;
+}
+
+// ---- menu ----
+
+void AddTitle(GameObject& parent, ui::Menu& menu) {
+  namespace m = layout::menu;
+  GameObject& title = ui::AddUiObject(
+      parent, "Title",
+      {layout::kTop, layout::kCentre, {0, m::kTitleY}, {m::kTitleLetterWidth * 7, m::kTitleFont}});
+  menu.name = &title.AddComponent<Node>();
+  menu.name->autocreate = true;
+  const std::string letters = "QUIFFLE";
+  for (size_t i = 0; i < letters.size(); ++i) {
+    const float x = (static_cast<float>(i) - 3) * m::kTitleLetterWidth;
+    GameObject& letter = ui::AddUiObject(
+        title, std::string(1, letters[i]),
+        {layout::kCentre, layout::kCentre, {x, 0}, {m::kTitleLetterWidth * 1.4f, m::kTitleFont}});
+    ui::AddText(letter, std::string(1, letters[i]), m::kTitleFont, colour::kTitle[i % 7]);
+    letter.transform().SetLocalEulerAngles({0, 0, i % 2 ? -m::kTitleTilt : m::kTitleTilt});
+  }
+}
+
+void AddMenu(SceneBuilder& builder) {
+  namespace m = layout::menu;
+  auto& menu = AddScreen<ui::Menu>(builder, "Menu");
+  GameObject& root = menu.gameObject();
+  AddTitle(root, menu);
+  GameObject& tagline = ui::AddPanel(root, "Tagline", m::kTagline, colour::kShade, m::kTaglineRadius);
+  ui::AddText(tagline, "ROLL TO THE BEAT", m::kTaglineFont, colour::kWhite);
+  // The menu's song label, unless the songs builder already placed one.
+  if (!builder.controller.displaySong)
+    builder.controller.displaySong = &AddSongLabel(root, m::kSong, m::kSongFont, true);
+
+  auto play = ui::AddCandyButton(root, "Play", m::kPlay, Look(colour::kGreen, m::kPlayRadius),
+                                 [&menu] { menu.OnPlay(); });
+  ui::AddText(*play.face, "\u25B6 PLAY", m::kPlayFont, colour::kWhite);
+  menu.entrance.push_back(play.button);
+
+  struct Tile {
+    const char* name;
+    const char* label;
+    const char* icon;
+    Color face;
+    std::function<void()> click;
+  };
+  const Tile tiles[] = {
+      {"Store", "STORE", "UI/shop", colour::kBlue, [&menu] { menu.OnStore(0); }},
+      {"Songs", "SONGS", "UI/music", colour::kPurple, [&menu] { menu.OnSong(); }},
+      {"More", "MORE", "UI/gear", colour::kOrange, [&menu] { menu.OnMore(); }},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Tile& tile = tiles[i];
+    const layout::Box box{
+        layout::kBottom, layout::kCentre, {(i - 1) * m::kTileSpacing, m::kTileY}, m::kTileSize};
+    auto button = ui::AddCandyButton(root, tile.name, box, Look(tile.face, m::kTileRadius), tile.click);
+    AddIcon(*button.face, m::kTileIcon, tile.icon);
+    ui::AddText(ui::AddUiObject(*button.face, "Label", m::kTileLabel), tile.label, m::kTileFont,
+                colour::kWhite);
+    menu.entrance.push_back(button.button);
+    if (i == 0) {
+      Node& badge = ui::AddNode(button.button->gameObject(), "Update", m::kBadge, false);
+      ui::AddImage(badge.gameObject(), colour::kRed, m::kBadge.size.x / 2);
+      ui::AddText(ui::AddUiObject(badge.gameObject(), "Mark",
+                                  {layout::kCentre, layout::kCentre, {0, 2}, m::kBadge.size}),
+                  "!", m::kBadgeFont, colour::kWhite);
+      badge.CacheComponents();
+      menu.update = &badge;
+    }
+  }
+
+  struct Round {
+    const char* name;
+    const char* glyph;
+    Color face;
+    std::function<void()> click;
+  };
+  const Round rounds[] = {
+      {"Rate", "\u2605", colour::kYellow, [&menu] { menu.OnRate(); }},
+      {"Facebook", "f", Color{0.23f, 0.40f, 0.85f, 1}, [&menu] { menu.OnFacebook(); }},
+      {"Twitter", "t", Color{0.15f, 0.68f, 0.95f, 1}, [&menu] { menu.OnTwitter(); }},
+      {"Instagram", "i", Color{0.88f, 0.25f, 0.60f, 1}, [&menu] { menu.OnInstagram(); }},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Round& round = rounds[i];
+    const layout::Box box{layout::kBottom,
+                          layout::kCentre,
+                          {(i - 1.5f) * m::kRoundSpacing, m::kRoundY},
+                          {m::kRoundSize, m::kRoundSize}};
+    auto button = ui::AddCandyButton(root, round.name, box, Look(round.face, m::kRoundSize / 2), round.click);
+    ui::AddText(*button.face, round.glyph, m::kRoundFont, colour::kWhite);
+  }
+  builder.controller.screens.menu = &menu;
+}
+
+// ---- prepare ----
+
+Node& AddSteeringHint(GameObject& parent) {
+  namespace p = layout::prepare;
+  Node& hint = ui::AddNode(parent, "Tutorial", p::kHint, false);
+  hint.gameObject().AddComponent<engine::CanvasGroup>();
+  ui::AddImage(hint.gameObject(), p::kHintCard, p::kHintRadius);
+  hint.CacheComponents();
+  GameObject& root = hint.gameObject();
+  ui::AddPanel(root, "Track", p::kHintTrack, {1, 1, 1, 0.45f}, p::kHintTrack.size.y / 2);
+  ui::AddText(ui::AddUiObject(root, "Arrows", p::kHintArrows), "\u2190                    \u2192",
+              p::kHintArrowsFont, colour::kWhite);
+  GameObject& hand = AddIcon(root, p::kHintHand, "UI/hand");
+  auto& swing = hand.AddComponent<ui::UiSwing>();
+  swing.amplitude = p::kHintSwing;
+  swing.period = p::kHintSwingPeriod;
+  ui::AddText(ui::AddUiObject(root, "Text", p::kHintText), "HOLD & DRAG TO STEER", p::kHintFont,
+              colour::kWhite);
+  return hint;
+}
+
+void AddPrepare(SceneBuilder& builder) {
+  namespace p = layout::prepare;
+  auto& prepare = AddScreen<ui::Prepare>(builder, "Prepare");
+  GameObject& root = prepare.gameObject();
+  prepare.tutorial = &AddSteeringHint(root);
+  struct Side {
+    const char* name;
+    const char* label;
+    const char* icon;
+    Color face;
+    float x;
+    std::function<void()> click;
+  };
+  const Side sides[] = {
+      {"Store", "STORE", "UI/shop", colour::kBlue, -p::kButtonX, [&prepare] { prepare.OnStore(); }},
+      {"More", "MORE", "UI/gear", colour::kOrange, p::kButtonX, [&prepare] { prepare.OnMore(); }},
+  };
+  for (const Side& side : sides) {
+    const layout::Box box{
+        layout::kBottom, layout::kCentre, {side.x, p::kButtonY}, {p::kButtonSize, p::kButtonSize}};
+    auto button = ui::AddCandyButton(root, side.name, box, Look(side.face, p::kButtonSize / 2), side.click);
+    AddIcon(*button.face,
+            {layout::kCentre, layout::kCentre, {0, 0}, {p::kButtonSize * 0.6f, p::kButtonSize * 0.6f}},
+            side.icon);
+    GameObject& label = ui::AddPanel(button.button->gameObject(), "Label", p::kButtonLabel, colour::kShade,
+                                     p::kButtonLabelRadius);
+    ui::AddText(label, side.label, p::kButtonLabelFont, colour::kWhite);
+  }
+  builder.controller.screens.prepare = &prepare;
+}
+
+// ---- game ----
+
+Node& AddGuide(GameObject& parent, std::string name, std::string message) {
+  namespace g = layout::game;
+  Node& guide = ui::AddNode(parent, std::move(name), g::kGuide, false);
+  ui::AddImage(guide.gameObject(), colour::kShade, g::kGuideRadius);
+  ui::AddText(ui::AddUiObject(
+                  guide.gameObject(), "Text",
+                  {layout::kCentre, layout::kCentre, {0, 0}, {g::kGuide.size.x - 80, g::kGuide.size.y - 40}}),
+              std::move(message), g::kGuideFont, colour::kWhite);
+  guide.CacheComponents();
+  return guide;
+}
+
+void AddGame(SceneBuilder& builder) {
+  namespace g = layout::game;
+  auto& game = AddScreen<ui::Game>(builder, "Game");
+  GameObject& root = game.gameObject();
+
+  game.song = &AddSongLabel(root, g::kSong, g::kSongFont, false);
+
+  auto& banner = ui::AddNode<vok::entities::Text>(root, "Result", g::kBanner, false);
+  ui::AddImage(banner.gameObject(), colour::kPink, g::kBannerRadius);
+  ui::AddText(banner.gameObject(), "", g::kBannerFont, colour::kWhite);
+  banner.gameObject().AddComponent<engine::CanvasGroup>();
+  banner.CacheComponents();
+  game.texts.complete = &banner;
+
+  game.guide = &AddGuide(root, "GuideBroken", "Your ball shattered!\nSteer around the other colour.");
+  game.guide2 = &AddGuide(root, "Guide", "Only your colour is safe:\npush it, dodge the rest!");
+  builder.controller.screens.game = &game;
+}
+
+template <class T>
+T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name) {
+  return &builder.AddUi<T>(canvas, std::move(name));
+}
+
+}  // namespace
+
+void BuildScreens(SceneBuilder& builder) {
+  namespace screens = application::screens;
+  namespace popups = application::popups;
+  // A root rect is laid out at its own size: the canvases must span the design canvas for the
+  // anchors of what they hold to mean the screen's edges.
+  for (GameObject* canvas : {builder.canvases.screens, builder.canvases.popups})
+    if (canvas && canvas->rect()) ui::Place(*canvas, kFullScreen);
+  StyleTopBar(builder);
+  EnsureTouchArea(builder);
+  AddMenu(builder);
+  AddPrepare(builder);
+  AddGame(builder);
+
+  GameObject& screensCanvas = *builder.canvases.screens;
+  auto& s = builder.controller.screens;
+  s.store = Bare<screens::Store>(builder, screensCanvas, "Store");
+  s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent");
+  s.more = Bare<screens::More>(builder, screensCanvas, "More");
+  s.wheel = Bare<screens::Wheel>(builder, screensCanvas, "Wheel");
+  s.promotion = Bare<screens::Promotion>(builder, screensCanvas, "Promotion");
+
+  GameObject& popupsCanvas = *builder.canvases.popups;
+  auto& p = builder.controller.popups;
+  p.process = Bare<popups::Process>(builder, popupsCanvas, "Process");
+  p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs");
+  p.currency.present = Bare<popups::Present>(builder, popupsCanvas, "Present");
+  p.currency.promotion = Bare<popups::Promotion>(builder, popupsCanvas, "PromotionPopup");
+  p.unlock.index = Bare<popups::UnlockIndex>(builder, popupsCanvas, "UnlockIndex");
+  p.unlock.random = Bare<popups::UnlockRandom>(builder, popupsCanvas, "UnlockRandom");
+}
+
+}  // namespace vok::scene

@@ -1,0 +1,97 @@
+// BuildSongs: the song controller with its beat player, music source and download cache, and
+// the scene values they need: the packaged audio folder and the content base address that
+// catalogue paths without a scheme are read against (offline by default: content/Audio/).
+#include "scene/build_songs.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/audio_source.h"
+#include "engine/io/json.h"
+#include "gameplay/event_manager.h"
+#include "scene/scene_builder.h"
+#include "scene/screen_layout.h"
+#include "screens/ui_widgets.h"
+#include "songs/controller_songs.h"
+#include "songs/music.h"
+#include "songs/song_address.h"
+#include "songs/song_player.h"
+#include "songs/vibration.h"
+
+namespace vok::scene {
+
+namespace {
+
+namespace popup {
+using application::screens::UiBox;
+constexpr engine::Color kDimmer{0.02f, 0.02f, 0.08f, 0.72f};
+constexpr UiBox kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
+constexpr UiBox kSpinner{layout::kCentre, layout::kCentre, {0, 120}, {150, 150}};
+constexpr float kSpinnerRadius = 34;
+constexpr UiBox kProgress{layout::kCentre, layout::kCentre, {0, -80}, {600, 110}};
+constexpr float kProgressFont = 72;
+}  // namespace popup
+
+// "contentBaseAddress" of the settings file (the override first), or "" when neither sets it.
+std::string ContentBaseSetting(const LaunchOptions& options) {
+  for (const std::string& file : {options.settingsFile, options.contentRoot + "/Json/settings.json"}) {
+    if (file.empty()) continue;
+    std::ifstream in(file);
+    if (!in) continue;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    const auto json = engine::ParseJson(text.str(), &error);
+    if (!json || !json->is_object()) continue;
+    const auto found = json->find("contentBaseAddress");
+    if (found != json->end() && found->is_string() && !found->get<std::string>().empty())
+      return found->get<std::string>();
+  }
+  return {};
+}
+
+}  // namespace
+
+void BuildSongs(SceneBuilder& builder) {
+  application::EventManager::Clear();
+  audio::Music::Reload();
+  audio::Sound::Reload();
+  Vibration::Reload();
+
+  auto& songs = builder.Add<application::entities::ControllerSongs>("ControllerSongs");
+  songs.autocreate = true;
+  auto& source = songs.gameObject().AddComponent<engine::AudioSource>();
+  auto& player = songs.gameObject().AddComponent<songs::SongPlayer>();
+  player.source = &source;
+  songs.player = &player;
+  songs.audioFolder = builder.options.contentRoot + "/Audio";
+  songs.contentBaseAddress = ContentBaseSetting(builder.options);
+  if (songs.contentBaseAddress.empty()) songs.contentBaseAddress = songs::FileUrl(songs.audioFolder + "/");
+  if (engine::WebRequests* web = builder.scene.context().web)
+    songs.cache = std::make_unique<ResouceDownloadWithCache>(*web, builder.options.cacheDir);
+  else
+    spdlog::warn("No web requests service: downloaded songs cannot load");
+  builder.controller.controllers.songs = &songs;
+  builder.session.deliveredBeats = [] { return application::EventManager::beatsRaised(); };
+}
+
+application::popups::Process& BuildProcessPopup(SceneBuilder& builder, engine::GameObject& canvas) {
+  namespace ui = application::screens;
+  auto& process = builder.AddUi<application::popups::Process>(canvas, "Process");
+  ui::Place(process.gameObject(), popup::kFullScreen);
+  auto& background = ui::AddNode(process.gameObject(), "Background", popup::kFullScreen, false);
+  ui::AddImage(background.gameObject(), popup::kDimmer);
+  auto& spinner = ui::AddNode(process.gameObject(), "Spinner", popup::kSpinner, false);
+  ui::AddImage(spinner.gameObject(), layout::colour::kWhite, popup::kSpinnerRadius);
+  auto& progress =
+      ui::AddLabel(process.gameObject(), "Progress", popup::kProgress, "^1", popup::kProgressFont);
+  progress.autocreate = false;  // shown only by the song entry points
+  process.background = &background;
+  process.decoration = &spinner;
+  process.texts.process = &progress;
+  return process;
+}
+
+}  // namespace vok::scene

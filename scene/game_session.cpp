@@ -1,0 +1,30 @@
+// SceneSession: answers through the controller's instance, so it stays safe to ask after the
+// scene has gone.
+#include "scene/game_session.h"
+
+#include "core/controller.h"
+#include "core/storage.h"
+#include "platform/remote.h"
+#include "platform/tracker.h"
+
+namespace vok::scene {
+
+SceneSession::~SceneSession() {
+  platform::Remote::Configure(nullptr, "");
+  platform::Tracker::Configure({});
+  Storage::Bind(nullptr);
+}
+
+std::string SceneSession::StateName() const {
+  return CurrentStateName();
+}
+
+long long SceneSession::DeliveredBeats() const {
+  return providers_.deliveredBeats ? providers_.deliveredBeats() : 0;
+}
+
+int SceneSession::FinishedRuns() const {
+  return providers_.finishedRuns ? providers_.finishedRuns() : 0;
+}
+
+}  // namespace vok::scene

@@ -1,0 +1,110 @@
+// Game: the result banner, the first-loss hints and the clearing after a revive.
+#include "screens/game.h"
+
+#include <spdlog/spdlog.h>
+
+#include <vector>
+
+#include "core/controller.h"
+#include "core/node_accessors.h"
+#include "core/storage.h"
+#include "engine/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layer_mask.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene.h"
+#include "gameplay/character.h"
+#include "gameplay/counter.h"
+#include "gameplay/decoration.h"
+#include "gameplay/element.h"
+#include "gameplay/environment.h"
+#include "songs/display_song.h"
+
+namespace vok::application::screens {
+
+void Game::OnShow() {
+  Screen::OnShow();
+  Node_Scale::Set(*this, 1);
+  if (texts.complete) {
+    texts.complete->Create(true);
+    Node_Scale::Set(*texts.complete, 0);
+  }
+  if (guide) Node_Scale::Set(*guide, 0);
+  if (guide2) Node_Scale::Set(*guide2, 0);
+  UpdateSong();
+}
+
+void Game::OnHide() {
+  Screen::OnHide();
+  if (texts.complete) texts.complete->Destroy(true);
+  // guide2 stays created but is scaled to 0 by the next show, and never shown again.
+  if (guide) guide->Destroy(true);
+}
+
+void Game::UpdateSong() {
+  if (!song) return;
+  song->Create(true);
+  song->OnUpdateData();
+}
+
+void Game::AnnounceResult(std::string_view text) {
+  vok::entities::Text* banner = texts.complete;
+  if (!banner) return;
+  banner->Create(true);
+  Node_Color::SetFade(*banner, 1);
+  Node_Scale::Set(*banner, 0);
+  banner->SetText(text);
+  banner->StopTween("banner");
+  banner->Sequence(
+      {banner->Scale(0.6f, 1).SetEase(engine::Ease::OUT_ELASTIC, 0, 0.6f), banner->Name("banner")});
+}
+
+void Game::OnComplete() {
+  AnnounceResult(kCompleted);
+}
+
+void Game::OnLose() {
+  AnnounceResult(kFailed);
+  const bool broken = controller && controller->counter && controller->counter->brokenBall;
+  const std::string_view key = broken ? kGuideBrokenKey : kGuideKey;
+  Node* hint = broken ? guide : guide2;
+  if (Storage::GetBool(key)) return;
+  if (hint) {
+    hint->Create(true);
+    Node_Scale::Set(*hint, 1);
+  }
+  Storage::SetBool(key, true);
+}
+
+void Game::OnPause(bool action) {
+  if (action && controller) controller->Pause();
+}
+
+void Game::OnRevive() {
+  if (!controller || !controller->character) return;
+  engine::Scene* scene = gameObject().scene();
+  engine::PhysicsWorld* physics = scene ? scene->context().physics : nullptr;
+  if (!physics) {
+    spdlog::warn("Revive: no physics world, the blocks around the ball stay as they are");
+    return;
+  }
+  const engine::Vec3 ball = controller->character->gameObject().transform().position();
+  const engine::LayerMask colours =
+      engine::LayerBit(entities::kFriendLayer) | engine::LayerBit(entities::kEnemyLayer);
+  std::vector<engine::Collider*> hits;
+  physics->OverlapSphere(ball, kReviveRadius, colours, hits);
+  const engine::Color friendColour =
+      controller->environment ? controller->environment->GetColorSkin().ball : engine::Color::White();
+  for (engine::Collider* hit : hits) {
+    engine::GameObject* parent = hit->gameObject().parent();
+    auto* decoration = parent ? parent->GetComponent<entities::Decoration>() : nullptr;
+    if (!decoration) continue;
+    decoration->UpdateLayer(entities::kFriendLayer);
+    decoration->UpdateColor(friendColour);
+    if (auto* body = parent->GetComponent<engine::RigidBody>())
+      body->AddExplosionForce(kReviveForce, ball, kReviveForceRadius);
+  }
+}
+
+}  // namespace vok::application::screens

@@ -1,0 +1,62 @@
+// Game: the thin overlay of a run: the current song's title, one result banner ("LEVEL
+// COMPLETED" or "LEVEL FAILED") and a one-time hint after the first lost run of each kind. It
+// also clears the blocks around the ball when a lost run is continued.
+#pragma once
+
+#include <string_view>
+
+#include "core/application_screen.h"
+#include "core/text_node.h"
+
+namespace vok::application::entities {
+class DisplaySong;
+}
+
+namespace vok::application::screens {
+
+// Contract:
+// - It never changes the state; the state machine shows it, announces the result and hides it.
+// - A result announced stays up until the screen hides; each show starts with it invisible.
+// - Each hint shows at most once per installation ("guide.0" after a loss that broke the ball,
+//   "guide.1" after any other loss).
+class Game : public Screen {
+ public:
+  struct Buttons {};
+  struct Texts {
+    vok::entities::Text* complete = nullptr;  // the result banner
+  };
+  static constexpr std::string_view kGuideBrokenKey = "guide.0";
+  static constexpr std::string_view kGuideKey = "guide.1";
+  static constexpr std::string_view kCompleted = "LEVEL COMPLETED";
+  static constexpr std::string_view kFailed = "LEVEL FAILED";
+  static constexpr float kReviveRadius = 5;
+  static constexpr float kReviveForce = 1000;
+  static constexpr float kReviveForceRadius = 2.5f;
+
+  Buttons buttons;
+  Texts texts;
+  Node* guide = nullptr;   // shown after the first loss with a broken ball
+  Node* guide2 = nullptr;  // shown after the first other loss
+  entities::DisplaySong* song = nullptr;
+
+  void OnShow() override;
+  void OnHide() override;
+
+  virtual void OnComplete();
+  virtual void OnLose();
+  // True pauses the controller; false (the pause handling itself) does nothing.
+  virtual void OnPause(bool action);
+  virtual void OnResume() {}
+  virtual void UpdateData() {}
+  // Refreshes the song label (the controller calls it once the catalogue has loaded).
+  virtual void UpdateSong();
+
+  // Blocks of either colour within kReviveRadius of the ball turn into friends in the ball's
+  // colour, and those with a body are blown away from it.
+  void OnRevive();
+
+ private:
+  void AnnounceResult(std::string_view text);
+};
+
+}  // namespace vok::application::screens

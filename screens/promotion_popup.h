@@ -1,0 +1,11 @@
+// Promotion popup: the promotion reward popup.
+// Stand-in until its subsystem lands: only the hooks the state machine's fan-out calls.
+#pragma once
+
+#include "core/application_popup.h"
+
+namespace vok::application::popups {
+
+class Promotion : public Popup {};
+
+}  // namespace vok::application::popups

@@ -1,0 +1,11 @@
+// Wheel: the lucky wheel.
+// Stand-in until its subsystem lands: only the hooks the state machine's fan-out calls.
+#pragma once
+
+#include "core/application_screen.h"
+
+namespace vok::application::screens {
+
+class Wheel : public Screen {};
+
+}  // namespace vok::application::screens

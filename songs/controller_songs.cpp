@@ -1,0 +1,225 @@
+// ControllerSongs: catalogue, loading with its fallbacks, playback rules and beat forwarding.
+// A failed load never leaves the game waiting: the previous song stays (and is selected again),
+// and at start-up the first packaged song stands in, else the game goes on without music.
+#include "songs/controller_songs.h"
+
+#include <spdlog/spdlog.h>
+
+#include "core/controller.h"
+#include "core/settings.h"
+#include "engine/game_object.h"
+#include "engine/io/web_requests.h"
+#include "engine/scene.h"
+#include "gameplay/environment.h"
+#include "gameplay/environment_indexes.h"
+#include "gameplay/event_manager.h"
+#include "platform/remote.h"
+#include "screens/process_popup.h"
+#include "songs/display_song.h"
+#include "songs/song_address.h"
+#include "store/controller_store.h"
+#include "store/store_queries.h"
+
+namespace vok::application::entities {
+
+namespace {
+using popups::Process;
+}
+
+ControllerSongs::~ControllerSongs() {
+  EventManager::Clear();
+  EventManager::ForgetEntities();
+}
+
+void ControllerSongs::LoadListSong() {
+  const engine::Resources* resources =
+      gameObject().scene() ? gameObject().scene()->context().resources : nullptr;
+  if (!resources) {
+    spdlog::error("ControllerSongs: no content resources; no song catalogue");
+    return;
+  }
+  LoadListSong(*resources, platform::Remote::Parameters::GetString(Settings::GetSongConfig(), ""));
+}
+
+void ControllerSongs::LoadListSong(const engine::Resources& resources, std::string_view remoteText) {
+  songconfig = ReadSongCatalogue(remoteText, resources);
+  leves.clear();
+  for (const SongInfo& info : songconfig.data) leves.push_back(SongData::From(info));
+}
+
+SongData ControllerSongs::GetCurrentLevel() const {
+  return GetLevel(controller && controller->environment ? controller->environment->index.song : 0);
+}
+
+SongData ControllerSongs::GetLevel(int song) const {
+  if (leves.empty()) {
+    SongData fallback;
+    fallback.filename = fallback.url = "song_0.mp3";
+    return fallback;
+  }
+  const int count = static_cast<int>(leves.size());
+  return leves[static_cast<std::size_t>(((song % count) + count) % count)];
+}
+
+void ControllerSongs::LoadSong(std::function<void()> ready, std::function<void()> menu) {
+  DownloadSong(std::move(menu), std::move(ready));
+}
+
+void ControllerSongs::DownloadSong(Action a, Action a2) {
+  action = std::move(a);
+  action2 = std::move(a2);
+  LoadSong();
+}
+
+void ControllerSongs::LoadSong() {
+  if (controller && controller->environment)
+    UpdateIndexes(controller->environment->index, controller->controllers.store);
+  fallingBack_ = false;
+  StartLoad(GetCurrentLevel(), false);
+}
+
+void ControllerSongs::StartLoad(const SongData& song, bool fallback) {
+  loading_ = true;
+  loadingIndex_ = -1;
+  for (std::size_t i = 0; i < leves.size(); ++i)
+    if (leves[i].id == song.id && leves[i].url == song.url) loadingIndex_ = static_cast<int>(i);
+  Process* process = controller ? controller->popups.process : nullptr;
+  std::string error;
+
+  if (song.IsPackaged()) {
+    const std::string file = songs::PackagedSongFile(audioFolder, song.filename, &error);
+    if (file.empty()) return FailLoad(error);
+    const std::string url = songs::FileUrl(file);
+    if (!process || process->states.create) return LoadEditorMode(url);
+    process->Show(
+        Process::Type::LOADING, [this, url](bool, const std::string&) { LoadEditorMode(url); }, song.id, url);
+    return;
+  }
+  const std::string url = songs::ResolveSongAddress(song.url, contentBaseAddress, &error);
+  if (url.empty()) return FailLoad(error);
+  if (!process || process->states.create) {
+    // Nothing can show the download; fetch it directly (no cache progress to show).
+    return LoadEditorMode(url);
+  }
+  process->Show(
+      Process::Type::DOWNLOAD,
+      [this](bool, const std::string& path) {
+        if (path.empty()) return FailLoad("the download failed");
+        LoadEditorMode(songs::FileUrl(path));
+      },
+      song.id, url);
+}
+
+void ControllerSongs::LoadEditorMode(const std::string& url) {
+  engine::WebRequests* web = gameObject().scene() ? gameObject().scene()->context().web : nullptr;
+  if (!web) return FailLoad("no web requests service");
+  fetch_ = web->Get(url);
+}
+
+void ControllerSongs::Update() {
+  Entity::Update();
+  if (!fetch_ || !fetch_->isDone()) return;
+  const std::shared_ptr<engine::WebRequest> request = std::move(fetch_);
+  OnFetched(*request);
+}
+
+void ControllerSongs::OnFetched(const engine::WebRequest& request) {
+  if (!request.succeeded()) return FailLoad("cannot read " + request.url() + ": " + request.error());
+  if (!player) return FailLoad("no song player in the scene");
+  player->Attach(this);
+  const std::vector<std::uint8_t> bytes(request.bytes().begin(), request.bytes().end());
+  const int index = loadingIndex_;
+  player->Load(bytes, request.url(), [this, index](bool ok, const std::string& error) {
+    if (!ok) return FailLoad("the song does not decode: " + error);
+    CompleteWith(index);
+  });
+}
+
+void ControllerSongs::CompleteWith(int index) {
+  loading_ = false;
+  loadedIndex_ = index;
+  OnLoadSongFinish();
+}
+
+int ControllerSongs::FirstPackagedIndex() const {
+  for (std::size_t i = 0; i < leves.size(); ++i)
+    if (leves[i].IsPackaged()) return static_cast<int>(i);
+  return -1;
+}
+
+void ControllerSongs::FailLoad(const std::string& reason) {
+  if (loadedIndex_ < 0 && (!player || !player->hasClip()) && !fallingBack_) {
+    fallingBack_ = true;
+    const int first = FirstPackagedIndex();
+    spdlog::warn("Song could not be loaded ({}); starting with the first packaged song instead", reason);
+    StartLoad(first >= 0 ? leves[static_cast<std::size_t>(first)] : GetCurrentLevel(), true);
+    return;
+  }
+  loading_ = false;
+  if (loadedIndex_ < 0) {
+    spdlog::error("No song could be loaded ({}); the game goes on without music", reason);
+  } else {
+    spdlog::warn("Song could not be loaded ({}); '{}' stays the current song", reason,
+                 leves[static_cast<std::size_t>(loadedIndex_)].title);
+    // Select the playing song again, so what the store shows matches what the player hears.
+    ControllerStore* store = controller ? controller->controllers.store : nullptr;
+    if (store)
+      if (Item* item = store->GetItemByIndex(Item::Type::SONG, loadedIndex_))
+        item->ChangeState(store->structure, Item::State::SELECTED, false);
+    if (controller && controller->environment) UpdateIndexes(controller->environment->index, store);
+  }
+  WithPopup([this] { OnLoadSongFinish(); });
+}
+
+void ControllerSongs::WithPopup(Action then) {
+  Process* process = controller ? controller->popups.process : nullptr;
+  if (!process || process->states.create) return then();
+  process->Show(std::move(then));
+}
+
+void ControllerSongs::OnLoadSongFinish() {
+  const Process* process = controller ? controller->popups.process : nullptr;
+  if (process && process->states.create) {
+    if (action2) {
+      Action run = std::move(action2);
+      action2 = nullptr;
+      run();
+    }
+    Sequence({Delay(2), Finish([this] {
+                if (!action) return;
+                Action run = std::move(action);
+                action = nullptr;
+                run();
+              })});
+  }
+  timeLast = GetCurrentLevel().start;
+  if (controller && controller->displaySong) controller->displaySong->OnUpdateData();
+}
+
+void ControllerSongs::Play() {
+  if (!player) return;
+  player->SetLoop(true);
+  player->Play();
+}
+
+void ControllerSongs::Pause() {
+  if (player) player->Pause();
+}
+
+void ControllerSongs::Resume() {
+  if (player) player->UnPause();
+}
+
+void ControllerSongs::SongEnd() {
+  if (player) player->Play();
+}
+
+void ControllerSongs::Beat(const BeatRecord& beat) {
+  EventManager::OnBeat(beat);
+}
+
+void ControllerSongs::SubBeat(const BeatRecord& beat, int count) {
+  EventManager::OnSubBeat(beat, count);
+}
+
+}  // namespace vok::application::entities

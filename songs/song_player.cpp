@@ -1,0 +1,230 @@
+// SongPlayer: the worker job (decode, then analyse), the audio clock and the play rules.
+// The worker only touches its own Job; the main thread picks results up in Update, so no frame
+// ever waits on decoding or analysis.
+#include "songs/song_player.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include "engine/audio/audio_decoder.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/mixer.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "songs/beat_analyser.h"
+#include "songs/music.h"
+
+namespace vok::songs {
+
+namespace {
+// Half a frame of lookahead puts each beat on the frame nearest to it; capped for slow frames,
+// where no choice of frame is near.
+constexpr double kMaxLookahead = 0.025;
+// Game time this far ahead of the wall clock means frames are not paced by any clock (fixed-step
+// headless runs): nobody waits on a frame there, so background work is awaited instead of being
+// outrun, and a run of N seconds hears its song as a device would.
+constexpr double kUnpacedLead = 0.1;
+
+double GameTime(const engine::Scene* scene) {
+  return scene && scene->context().time ? scene->context().time->unscaledTime : 0.0;
+}
+}  // namespace
+
+struct SongPlayer::Job {
+  std::mutex mutex;
+  std::condition_variable changed;  // decode or analysis finished
+  std::string name;
+  double startGameTime = 0;  // unscaled game time of the Load
+  std::chrono::steady_clock::time_point startWallTime;
+  SongPlayer::Decoded decoded;  // main thread only
+  bool decodeDone = false;
+  std::optional<engine::AudioClip> clip;
+  std::string error;
+  bool analysisDone = false;
+  std::unique_ptr<BeatAnalysis> analysis;
+  bool delivered = false;  // main thread: the decode result was handed over
+  std::atomic<bool> finished{false};
+};
+
+SongPlayer::SongPlayer() = default;
+
+SongPlayer::~SongPlayer() {
+  ReapWorkers(true);
+}
+
+void SongPlayer::Attach(Listener* listener) {
+  if (!listener || std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+  listeners_.push_back(listener);
+}
+
+void SongPlayer::Load(std::vector<std::uint8_t> bytes, std::string name, Decoded decoded) {
+  auto job = std::make_shared<Job>();
+  job->name = name;
+  job->decoded = std::move(decoded);
+  job->startGameTime = GameTime(gameObject().scene());
+  job->startWallTime = std::chrono::steady_clock::now();
+  job_ = job;
+  auto worker = std::make_unique<std::thread>([job, bytes = std::move(bytes), name = std::move(name)] {
+    std::string error;
+    std::optional<engine::AudioClip> clip = engine::AudioClip::FromMemory(bytes, name, &error);
+    {
+      std::lock_guard lock(job->mutex);
+      job->clip = clip;
+      job->error = error;
+      job->decodeDone = true;
+    }
+    if (clip && !clip->empty()) {
+      const std::vector<float> mono = engine::ToMono(*clip->pcm());
+      auto analysis = std::make_unique<BeatAnalysis>(BeatAnalyser().Analyse(mono, clip->pcm()->sampleRate));
+      std::lock_guard lock(job->mutex);
+      job->analysis = std::move(analysis);
+      job->analysisDone = true;
+    }
+    {
+      std::lock_guard lock(job->mutex);
+      job->finished = true;
+    }
+    job->changed.notify_all();
+  });
+  workers_.emplace_back(job, std::move(worker));
+}
+
+void SongPlayer::ReapWorkers(bool wait) {
+  std::erase_if(workers_, [wait](auto& worker) {
+    if (!wait && !worker.first->finished) return false;
+    if (worker.second->joinable()) worker.second->join();
+    return true;
+  });
+}
+
+void SongPlayer::WaitForWorkers() {
+  ReapWorkers(true);
+}
+
+void SongPlayer::PollJob() {
+  ReapWorkers(false);
+  if (!job_) return;
+  std::shared_ptr<Job> job = job_;
+  std::unique_lock lock(job->mutex);
+  if (OutrunsWallClock(*job)) {
+    job->changed.wait(lock, [&] { return job->finished.load(); });
+  }
+  if (!job->delivered && job->decodeDone) {
+    job->delivered = true;
+    std::optional<engine::AudioClip> clip = std::move(job->clip);
+    const std::string error =
+        clip && !clip->empty() ? std::string{} : (job->error.empty() ? "no audio" : job->error);
+    auto decoded = std::move(job->decoded);
+    lock.unlock();
+    if (error.empty()) {
+      clip_ = *std::move(clip);
+      analysis_.reset();
+      cursor_.SetAnalysis(nullptr, 0, 0, 0);
+      lastRaw_ = 0;
+      passes_ = heardPass_ = 0;
+      heardPosition_ = 0;
+      if (source) source->SetClip(clip_);
+    } else {
+      spdlog::warn("Song '{}' does not decode ({}); the current song stays", job->name, error);
+      job_.reset();
+    }
+    if (decoded) decoded(error.empty(), error);
+    return;
+  }
+  if (job->delivered && job->analysisDone) {
+    analysis_ = std::move(job->analysis);
+    job_.reset();
+    lock.unlock();
+    if (analysis_->beats.empty())
+      spdlog::warn("Song '{}': no beat found; it plays without beat events", clip_.name());
+    spdlog::info("Song '{}' analysed: {:.1f} BPM, {} beats", clip_.name(), analysis_->bpm,
+                 analysis_->beats.size());
+    // Beats start where the listener is now; those already heard are not raised late.
+    cursor_.SetAnalysis(analysis_.get(), clip_.length(), heardPass_, heardPosition_);
+    for (Listener* listener : std::vector<Listener*>(listeners_)) listener->OnSongLoaded();
+  }
+}
+
+bool SongPlayer::OutrunsWallClock(const Job& job) const {
+  const double game = GameTime(gameObject().scene()) - job.startGameTime;
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - job.startWallTime).count();
+  return game > wall + kUnpacedLead;
+}
+
+void SongPlayer::AdvanceBeats() {
+  if (!source || clip_.empty()) return;
+  const double length = clip_.length();
+  const double raw = source->time();
+  if (source->isPlaying() && raw + 1e-6 < lastRaw_) ++passes_;  // the looping voice wrapped
+  lastRaw_ = raw;
+  const engine::Scene* scene = gameObject().scene();
+  const engine::Mixer* mixer = scene ? scene->context().mixer : nullptr;
+  const double latency = mixer ? mixer->OutputLatency() : 0.0;
+  const double heard = std::max(0.0, static_cast<double>(passes_) * length + raw - latency);
+  heardPass_ = length > 0 ? static_cast<long>(std::floor(heard / length)) : 0;
+  heardPosition_ = heard - static_cast<double>(heardPass_) * length;
+  const float longest = *std::max_element(recentFrames_.begin(), recentFrames_.end());
+  const double lookahead = std::min(kMaxLookahead, static_cast<double>(longest) * 0.5);
+  if (source->isPlaying()) cursor_.Advance(heardPass_, heardPosition_, lookahead, *this);
+}
+
+void SongPlayer::Update() {
+  const engine::Scene* scene = gameObject().scene();
+  if (scene && scene->context().time) {
+    recentFrames_[nextFrameSlot_] = scene->context().time->unscaledDeltaTime;
+    nextFrameSlot_ = (nextFrameSlot_ + 1) % recentFrames_.size();
+  }
+  PollJob();
+  AdvanceBeats();
+}
+
+void SongPlayer::Play() {
+  if (!source || clip_.empty()) return;
+  const bool atEnd = !source->isPlaying() && source->time() >= clip_.length();
+  if ((source->isPlaying() || atEnd) && !inSongEnded_) {
+    // Back to the top, audio and beats together.
+    source->SetTime(0);
+    lastRaw_ = 0;
+    passes_ = 0;
+    heardPass_ = 0;
+    heardPosition_ = 0;
+    cursor_.Reset(0, 0);
+  }
+  audio::Music::Fade(source, kFadeSeconds, source->volume(), kPlayVolume);
+}
+
+void SongPlayer::Pause() {
+  if (source) audio::Music::Fade(source, kFadeSeconds, source->volume(), kDuckVolume);
+}
+
+void SongPlayer::UnPause() {
+  if (source) audio::Music::Fade(source, kFadeSeconds, source->volume(), kPlayVolume);
+}
+
+void SongPlayer::SetLoop(bool loop) {
+  if (source) source->SetLoop(loop);
+}
+
+void SongPlayer::Beat(const application::BeatRecord& beat) {
+  for (Listener* listener : std::vector<Listener*>(listeners_)) listener->Beat(beat);
+}
+
+void SongPlayer::SubBeat(const application::BeatRecord& beat, int count) {
+  for (Listener* listener : std::vector<Listener*>(listeners_)) listener->SubBeat(beat, count);
+}
+
+void SongPlayer::SongEnded() {
+  inSongEnded_ = true;
+  for (Listener* listener : std::vector<Listener*>(listeners_)) listener->SongEnd();
+  inSongEnded_ = false;
+}
+
+}  // namespace vok::songs

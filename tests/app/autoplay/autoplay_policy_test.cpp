@@ -1,0 +1,141 @@
+// The good bot's lane choice and drag, on hand-made tracks.
+#include "app/autoplay_policy.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using vok::app::ChooseLane;
+using vok::app::ClearDistance;
+using vok::app::DragForStep;
+using vok::app::Footprint;
+using vok::app::LaneOptions;
+
+// One enemy cell at column x, row z, widened by `w` (ball radius plus margin).
+Footprint Cell(float x, float z, float w = 0.9f) {
+  return {x - 0.45f - w, x + 0.45f + w, z - 0.45f - w, z + 0.45f + w};
+}
+
+TEST(ClearDistance, StraightLaneIsClearUntilTheFirstBlockInIt) {
+  const std::vector<Footprint> enemies = {Cell(0, 6), Cell(3, 3)};
+  const LaneOptions options;
+  EXPECT_NEAR(ClearDistance(0, 0, 4, 0, enemies, options), 6 - 1.35f, 1e-4f);
+  EXPECT_EQ(ClearDistance(-2.5f, 0, 4, -2.5f, enemies, options), options.horizon);
+}
+
+TEST(ClearDistance, SlidingAcrossMeetsWhatLiesOnTheWay) {
+  // Going from x 0 to x 3 passes x 1.5 after a short roll: a block there stops that lane.
+  const std::vector<Footprint> enemies = {Cell(1.5f, 1.5f, 0.6f)};
+  const LaneOptions options;
+  EXPECT_LT(ClearDistance(0, 0, 3.5f, 3, enemies, options), 1.5f);
+  EXPECT_EQ(ClearDistance(0, 0, 3.5f, -3, enemies, options), options.horizon);
+}
+
+TEST(ClearDistance, BlocksBehindTheBallDoNotCount) {
+  const std::vector<Footprint> enemies = {Cell(0, -3)};
+  EXPECT_EQ(ClearDistance(0, 0, 4, 0, enemies, LaneOptions{}), LaneOptions{}.horizon);
+}
+
+TEST(ChooseLane, FindsTheGapInAWall) {
+  // A wall across the row at z 5 with a two-cell gap at columns 1 and 2.
+  std::vector<Footprint> enemies;
+  for (int column : {-4, -3, -2, -1, 0, 3}) enemies.push_back(Cell(static_cast<float>(column), 5, 0.57f));
+  LaneOptions options;
+  options.minX = -3.9f;
+  options.maxX = 2.9f;
+  const auto plan = ChooseLane(0, 0, 3.8f, 0, enemies, options);
+  EXPECT_GT(plan.x, 0.9f);
+  EXPECT_LT(plan.x, 2.1f);
+  EXPECT_EQ(plan.clear, options.horizon);
+}
+
+TEST(ChooseLane, KeepsItsTargetWhileItIsAsGoodAndStaysInsideTheTrack) {
+  const std::vector<Footprint> none;
+  LaneOptions options;
+  options.minX = -2;
+  options.maxX = 2;
+  EXPECT_FLOAT_EQ(ChooseLane(1, 0, 4, 1.25f, none, options).x, 1.25f) << "no dithering on an empty track";
+  const float pulledIn = ChooseLane(1.9f, 0, 4, 5, none, options).x;
+  EXPECT_LE(pulledIn, 2) << "a target off the track is pulled in";
+  EXPECT_GE(pulledIn, 1.75f);
+}
+
+TEST(ChooseLane, PrefersTheNearerOfTwoEquallyClearLanes) {
+  // Blocks at columns -1..1 ahead: both sides are clear, the right one is nearer the ball.
+  const std::vector<Footprint> enemies = {Cell(-1, 4, 0.57f), Cell(0, 4, 0.57f), Cell(1, 4, 0.57f)};
+  const auto plan = ChooseLane(0.4f, 0, 3.8f, 0.4f, enemies, LaneOptions{});
+  EXPECT_GT(plan.x, 1.5f);
+}
+
+// Two half walls a row apart, the first open on the right, the second on the left: no lane is
+// clear, but the free row between them lets the ball stop and slide across.
+std::vector<Footprint> Staircase() {
+  std::vector<Footprint> enemies;
+  for (int column : {-4, -3, -2, -1}) enemies.push_back(Cell(static_cast<float>(column), 4, 0.6f));
+  for (int column : {0, 1, 2, 3}) enemies.push_back(Cell(static_cast<float>(column), 6, 0.6f));
+  for (Footprint& e : enemies) {  // rows are widened only by the ball's radius along the track
+    e.minZ += 0.2f;
+    e.maxZ -= 0.2f;
+  }
+  return enemies;
+}
+
+TEST(FindSlide, StopsInTheFreeRowAndCrossesToTheOpening) {
+  const auto enemies = Staircase();
+  LaneOptions options;
+  options.minX = -3.9f;
+  options.maxX = 2.9f;
+  EXPECT_LT(ChooseLane(2, 0, 3.8f, 2, enemies, options).clear, options.horizon) << "no lane runs clear";
+  const auto slide = vok::app::FindSlide(2, 0, 8, enemies, options);
+  ASSERT_TRUE(slide.found);
+  EXPECT_GT(slide.z, 4.85f);
+  EXPECT_LT(slide.z, 5.15f);
+  EXPECT_LT(slide.x, -0.9f);
+  EXPECT_EQ(slide.clear, options.horizon);
+}
+
+TEST(FindSlide, NothingWhenTheRowsLeaveNoRoomBetweenThem) {
+  auto enemies = Staircase();
+  for (Footprint& e : enemies) {
+    e.minZ -= 0.2f;  // widened by the full margin, the rows touch
+    e.maxZ += 0.2f;
+  }
+  LaneOptions options;
+  options.minX = -3.9f;
+  options.maxX = 2.9f;
+  const auto slide = vok::app::FindSlide(2, 0, 8, enemies, options);
+  EXPECT_FALSE(slide.found && slide.clear == options.horizon);
+}
+
+TEST(StripIsFree, ATouchingFootprintClosesTheStrip) {
+  const std::vector<Footprint> enemies = {{-1, 1, 4, 5}};
+  EXPECT_TRUE(vok::app::StripIsFree(3.9f, -3, 3, enemies));
+  EXPECT_FALSE(vok::app::StripIsFree(4.5f, -3, 3, enemies));
+  EXPECT_FALSE(vok::app::StripIsFree(4.5f, 2, 0.9f, enemies)) << "either direction";
+  EXPECT_TRUE(vok::app::StripIsFree(4.5f, 2, 1.1f, enemies));
+}
+
+TEST(DragForStep, TheSteeringRuleThenLandsOnTheWantedVelocity) {
+  vok::app::DragInput in;
+  in.ballVelocity = {0.5f, 0, 3};
+  in.cameraVelocity = {0, 0, 3.78f};
+  in.wantedVelocity = {1.5f, 3.78f};
+  const engine::Vec2 drag = DragForStep(in);
+  // Apply the steering's held-finger rule with that drag.
+  const float vx = in.ballVelocity.x + drag.x * 0.16f - in.ballVelocity.x / 5;
+  const float vz = in.ballVelocity.z + drag.y * 0.16f - in.ballVelocity.z / 5 + in.cameraVelocity.z / 4.2f;
+  EXPECT_NEAR(vx, 1.5f, 1e-4f);
+  EXPECT_NEAR(vz, 3.78f, 1e-4f);
+}
+
+TEST(DragForStep, NeverLongerThanTheSteeringTakes) {
+  vok::app::DragInput in;
+  in.wantedVelocity = {100, 0};
+  const engine::Vec2 drag = DragForStep(in);
+  EXPECT_NEAR(std::hypot(drag.x, drag.y), 42, 1e-3f);
+  EXPECT_GT(drag.x, 0);
+}
+
+}  // namespace

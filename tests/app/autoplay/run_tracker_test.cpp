@@ -1,0 +1,97 @@
+// The run tracker: which state sequences make a finished run, and the JSON line it prints.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/run_report.h"
+
+namespace {
+
+using vok::app::RunLine;
+using vok::app::RunRecord;
+using vok::app::RunSnapshot;
+using vok::app::RunTracker;
+using State = RunTracker::State;
+
+struct Step {
+  State state;
+  State previous;
+  RunSnapshot now;
+};
+
+std::vector<RunRecord> Play(RunTracker& tracker, const std::vector<Step>& steps) {
+  std::vector<RunRecord> out;
+  for (const Step& s : steps)
+    if (auto r = tracker.Observe(s.state, s.previous, s.now)) out.push_back(*r);
+  return out;
+}
+
+TEST(RunTracker, OfflineLossThenCompletionAreTwoRuns) {
+  RunTracker tracker;
+  const auto runs = Play(tracker, {
+                                      {State::MENU, State::NONE, {.level = 3}},
+                                      {State::GAME, State::MENU, {.level = 3}},
+                                      {State::GAME, State::MENU, {.level = 3}},  // same state again: nothing
+                                      {State::LOSE, State::GAME, {3, 42, 17, 20, "1-12"}},
+                                      {State::PREPARE, State::LOSE, {3, 0, 0, 20, ""}},
+                                      {State::GAME, State::PREPARE, {.level = 3}},
+                                      {State::COMPLETE, State::GAME, {4, 100, 55, 30, ""}},
+                                      {State::PREPARE, State::COMPLETE, {.level = 4}},
+                                  });
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[0].run, 1);
+  EXPECT_FALSE(runs[0].complete);
+  EXPECT_EQ(runs[0].level, 3);
+  EXPECT_EQ(runs[0].progress, 42);
+  EXPECT_EQ(runs[0].cause, "1-12");
+  EXPECT_EQ(runs[0].score, 17);
+  EXPECT_EQ(runs[1].run, 2);
+  EXPECT_TRUE(runs[1].complete);
+  EXPECT_EQ(runs[1].level, 3) << "the map played, not the one unlocked by completing it";
+  EXPECT_EQ(runs[1].gems, 30);
+  EXPECT_EQ(tracker.finishedRuns(), 2);
+}
+
+TEST(RunTracker, AcceptedReviveContinuesTheRunAndCountsIt) {
+  RunTracker tracker;
+  const auto runs = Play(tracker, {
+                                      {State::GAME, State::PREPARE, {}},
+                                      {State::LOSE, State::GAME, {0, 30, 5, 0, "0-1"}},
+                                      {State::REVIVE, State::LOSE, {}},
+                                      {State::PREPARE, State::REVIVE, {}},
+                                      {State::GAME, State::PREPARE, {}},
+                                      {State::LOSE, State::GAME, {0, 60, 9, 0, "0-4"}},
+                                      {State::REVIVE, State::LOSE, {}},
+                                      {State::FINISH, State::REVIVE, {.gems = 7}},
+                                  });
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].revives, 1);
+  EXPECT_EQ(runs[0].cause, "0-4");
+  EXPECT_EQ(runs[0].progress, 60);
+  EXPECT_EQ(runs[0].gems, 7);
+}
+
+TEST(RunTracker, RunLeftThroughThePauseMenuIsNotAFinishedRun) {
+  RunTracker tracker;
+  EXPECT_TRUE(Play(tracker, {{State::GAME, State::MENU, {}}, {State::MENU, State::GAME, {}}}).empty());
+  EXPECT_EQ(tracker.finishedRuns(), 0);
+  EXPECT_TRUE(Play(tracker, {{State::COMPLETE, State::MENU, {}}}).empty()) << "no run under way";
+}
+
+TEST(RunLine, NamesTheCauseOnlyForALoss) {
+  RunRecord lose{
+      .run = 2, .level = 5, .complete = false, .progress = 12, .cause = "2-7", .score = 3, .gems = 10};
+  EXPECT_EQ(
+      RunLine(lose),
+      R"({"event":"run","run":2,"level":5,"result":"lose","progress":12,"cause":"2-7","score":3,"gems":10,)"
+      R"("revives":0})");
+  RunRecord complete{
+      .run = 3, .level = 5, .complete = true, .progress = 100, .score = 40, .gems = 20, .revives = 1};
+  const auto json = nlohmann::json::parse(RunLine(complete));
+  EXPECT_EQ(json["result"], "complete");
+  EXPECT_FALSE(json.contains("cause"));
+  EXPECT_EQ(json["revives"], 1);
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// Storage on a real preferences file: missing keys, booleans, the rate keys and what a Save()
+// makes durable.
+#include "core/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/io/preferences.h"
+
+namespace {
+
+class StorageFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("storage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Reopen();
+  }
+  void TearDown() override {
+    vok::Storage::Bind(nullptr);
+    prefs_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  void Reopen() {
+    vok::Storage::Bind(nullptr);
+    prefs_.reset();
+    std::string error;
+    prefs_ = engine::Preferences::Open((dir_ / "prefs.sqlite3").string(), &error);
+    ASSERT_NE(prefs_, nullptr) << error;
+    vok::Storage::Bind(prefs_.get());
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::Preferences> prefs_;
+};
+
+TEST_F(StorageFile, MissingKeysReadZeroFalseAndEmpty) {
+  EXPECT_EQ(vok::Storage::GetInt("never.written"), 0);
+  EXPECT_FALSE(vok::Storage::GetBool("never.written"));
+  EXPECT_EQ(vok::Storage::GetString("never.written"), "");
+  EXPECT_FALSE(vok::Storage::HasKey("never.written"));
+}
+
+TEST_F(StorageFile, GetBoolIsTrueOnlyForExactlyOne) {
+  const struct {
+    int stored;
+    bool expected;
+  } cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
+  for (const auto& c : cases) {
+    vok::Storage::SetInt("flag", c.stored);
+    EXPECT_EQ(vok::Storage::GetBool("flag"), c.expected) << "stored " << c.stored;
+  }
+}
+
+TEST_F(StorageFile, IncreaseAndDecreaseWorkOnMissingKeys) {
+  vok::Storage::IncreaseInt("values.currency", 10);
+  vok::Storage::DecreaseInt("values.currency", 3);
+  vok::Storage::DecreaseInt("values.other", 4);
+  EXPECT_EQ(vok::Storage::GetInt("values.currency"), 7);
+  EXPECT_EQ(vok::Storage::GetInt("values.other"), -4);
+}
+
+TEST_F(StorageFile, RateStatusReadsOneAndLastRateZeroWhenMissing) {
+  EXPECT_EQ(vok::Storage::getRateStatus(), 1);
+  EXPECT_EQ(vok::Storage::getLastRate(), 0);
+  vok::Storage::setRateStatus(0);
+  vok::Storage::setLastRate(5);
+  EXPECT_EQ(vok::Storage::getRateStatus(), 0);
+  EXPECT_EQ(vok::Storage::getLastRate(), 5);
+}
+
+TEST_F(StorageFile, SavedValuesSurviveReopeningAndUnsavedOnesDoNot) {
+  vok::Storage::SetInt("values.currency", 30);
+  vok::Storage::SetString("name", "gem");
+  vok::Storage::Save();
+  vok::Storage::SetInt("values.level", 4);  // never saved: lost as in a crash
+  Reopen();
+  EXPECT_EQ(vok::Storage::GetInt("values.currency"), 30);
+  EXPECT_EQ(vok::Storage::GetString("name"), "gem");
+  EXPECT_FALSE(vok::Storage::HasKey("values.level"));
+}
+
+TEST_F(StorageFile, DeleteKeyAndClearRemoveValues) {
+  vok::Storage::SetInt("a", 1);
+  vok::Storage::SetInt("b", 2);
+  vok::Storage::DeleteKey("a");
+  EXPECT_FALSE(vok::Storage::HasKey("a"));
+  EXPECT_TRUE(vok::Storage::HasKey("b"));
+  vok::Storage::Clear();
+  EXPECT_FALSE(vok::Storage::HasKey("b"));
+}
+
+TEST(StorageUnbound, ReadsFallbacksAndDropsWrites) {
+  vok::Storage::Bind(nullptr);
+  vok::Storage::SetInt("x", 5);
+  vok::Storage::Save();
+  EXPECT_EQ(vok::Storage::GetInt("x"), 0);
+  EXPECT_EQ(vok::Storage::getRateStatus(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The plate and floor building a real level in a real scene: rows within reach, the grid
+// placement of every node, the finish line and the floor running ahead of the plate.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/controller.h"
+#include "core/math.h"
+#include "core/pool.h"
+#include "engine/context.h"
+#include "engine/game_object.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "engine/tween/tween_manager.h"
+#include "gameplay/camera_controller.h"
+#include "gameplay/character.h"
+#include "gameplay/controller_challenges.h"
+#include "gameplay/element.h"
+#include "gameplay/elements.h"
+#include "gameplay/environment.h"
+#include "gameplay/generator.h"
+#include "gameplay/generator_floor.h"
+#include "gameplay/plate.h"
+#include "scene/build_track.h"
+
+namespace {
+
+using namespace vok::application;
+
+// One part: a friend and an enemy, an empty row, then a row of three.
+constexpr const char* kPart = "0;;1||1;;;;;\n;;;;;;;\n2,1;2,1;2,1;;;;;";
+
+class PlateBuild : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vok::Math::Seed(4);
+    context_.time = &time_;
+    context_.tweens = &tweens_;
+    context_.physics = &physics_;
+    scene_ = std::make_unique<engine::Scene>(context_);
+    context_.scene = scene_.get();
+    controllerObject_ = std::make_unique<engine::GameObject>("controller");
+    controller_ = &controllerObject_->AddComponent<Controller>();  // not in the scene: no start-up
+
+    controller_->character = &Add<entities::Character>("ball");
+    controller_->cameras.main = &Add<entities::MainCamera>("camera");
+    controller_->cameras.main->transform().localPosition = {0, 3, -4};
+    controller_->environment = &Add<entities::Environment>("environment");
+    controller_->environment->parent = &Add<vok::Node>("parent");
+
+    challenges_ = std::make_unique<ControllerChallenges>(ControllerChallenges::Sources{
+        [](std::string_view key, std::string_view fallback) {
+          return key == "map_data" ? std::string("1,0,0") : std::string(fallback);
+        },
+        [](std::string_view path) -> std::optional<std::string> {
+          if (path.starts_with("Parts/")) return std::string(kPart);
+          return std::nullopt;
+        },
+        {}});
+    track_ = vok::scene::BuildTrackObjects(*scene_, *controller_, *challenges_);
+  }
+
+  template <class T>
+  T& Add(std::string name) {
+    auto object = std::make_unique<engine::GameObject>(std::move(name));
+    T& component = object->template AddComponent<T>();
+    scene_->Add(std::move(object));
+    return component;
+  }
+
+  void Build() {
+    track_.generator->Reset();
+    track_.generator->UpdateGame();
+  }
+
+  engine::Time time_;
+  engine::TweenManager tweens_;
+  engine::PhysicsWorld physics_;
+  engine::Context context_;
+  std::unique_ptr<engine::Scene> scene_;
+  std::unique_ptr<engine::GameObject> controllerObject_;
+  Controller* controller_ = nullptr;
+  std::unique_ptr<ControllerChallenges> challenges_;
+  vok::scene::TrackObjects track_;
+};
+
+TEST_F(PlateBuild, EveryNodeStandsOnItsCellOfTheRowItWasBuiltIn) {
+  Build();
+  const generators::Plate& plate = *track_.plate;
+  ASSERT_GT(plate.GetTotalLine(), 0);
+  ASSERT_EQ(plate.index, plate.GetTotalLine()) << "a short level is built whole within reach";
+  EXPECT_FLOAT_EQ(plate.stepX, 1);
+
+  int expected = 0;
+  for (int r = 0; r < plate.GetTotalLine(); ++r) {
+    for (const level::LineNode& node : plate.levelData.lines[static_cast<std::size_t>(r)].data) {
+      ++expected;
+      const float x = node.x - 4, z = 1 + static_cast<float>(r + 1);
+      bool found = false;
+      for (const auto& group : track_.elements->decorationSkin[0].decorationGroups)
+        for (vok::Pool* pool : group.decorations)
+          for (vok::Node* n : pool->elements) {
+            if (!n->states.create) continue;
+            const engine::Vec3 p = n->transform().position();
+            found = found || (std::abs(p.x - x) < 1e-4f && std::abs(p.z - z) < 1e-4f);
+          }
+      EXPECT_TRUE(found) << "row " << r << " column " << node.x;
+    }
+  }
+  EXPECT_EQ(expected, 5);
+}
+
+TEST_F(PlateBuild, FinishLineEndsOneStepPastTheLastRowAndTheFloorRunsTenPast) {
+  Build();
+  const generators::Plate& plate = *track_.plate;
+  EXPECT_FLOAT_EQ(track_.finishLine->transform().position().z, plate.position.z + plate.stepZ);
+  EXPECT_FLOAT_EQ(plate.position.z, 1 + static_cast<float>(plate.GetTotalLine()));
+  EXPECT_GE(track_.floor->position.z - 10, plate.position.z);
+  EXPECT_LT(track_.floor->position.z - 20, plate.position.z);
+}
+
+TEST_F(PlateBuild, EnemiesTakeTheEnemyLayerAndFriendsTheFriendLayer) {
+  Build();
+  int friends = 0, enemies = 0;
+  for (const auto& group : track_.elements->decorationSkin[0].decorationGroups)
+    for (vok::Pool* pool : group.decorations)
+      for (vok::Node* n : pool->elements) {
+        if (!n->states.create) continue;
+        const int layer = n->gameObject().layer;
+        friends += layer == entities::kFriendLayer;
+        enemies += layer == entities::kEnemyLayer;
+      }
+  EXPECT_EQ(friends, 4);
+  EXPECT_EQ(enemies, 1);
+}
+
+// Elements that leave the scene during play go back to their pools, also after the pools were
+// cleared, so attempt after attempt reuses the same clones.
+TEST_F(PlateBuild, ElementsLeavingTheSceneReturnToTheirPoolsForReuse) {
+  auto capacity = [this] {
+    int total = 0;
+    for (const auto& group : track_.elements->decorationSkin[0].decorationGroups)
+      for (vok::Pool* pool : group.decorations) total += pool->parameters.capacity;
+    return total;
+  };
+  auto live = [this] {
+    int total = 0;
+    for (const auto& group : track_.elements->decorationSkin[0].decorationGroups)
+      for (vok::Pool* pool : group.decorations) total += pool->Count();
+    return total;
+  };
+  auto playThrough = [this] {
+    Build();
+    controller_->cameras.main->transform().localPosition = {0, 3, 1000};
+    scene_->RunStarts();
+    scene_->RunLateUpdate();
+    controller_->cameras.main->transform().localPosition = {0, 3, -4};
+  };
+  track_.elements->Prepare();
+  track_.elements->Clear();
+  for (int i = 0; i < 20; ++i) playThrough();  // random decorations reach every usable pool
+  EXPECT_EQ(live(), 0);
+  const int warm = capacity();
+  for (int i = 0; i < 20; ++i) {
+    track_.elements->Clear();
+    playThrough();
+  }
+  EXPECT_EQ(live(), 0);
+  EXPECT_EQ(capacity(), warm);
+}
+
+}  // namespace

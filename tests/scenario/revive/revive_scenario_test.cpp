@@ -1,0 +1,234 @@
+// Losing is not the end, on the whole game: a loss offers the revive, a watched video brings the
+// run back to PREPARE, a second loss is declined, the run ends through FINISH with an
+// interstitial and returns to PREPARE. The buttons are tapped through the input queue; the
+// analytics file must hold the video events with the "revive" reward.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/button.h"
+#include "core/controller.h"
+#include "core/launch_options.h"
+#include "engine/game_object.h"
+#include "engine/runtime/engine.h"
+#include "engine/time.h"
+#include "platform/ad.h"
+#include "scene/game_scene.h"
+#include "screens/process.h"
+#include "screens/revive.h"
+
+namespace {
+
+using State = vok::application::Controller::State;
+using vok::platform::Ad;
+
+struct DataFolder {
+  std::filesystem::path path;
+  explicit DataFolder(const std::string& name) {
+    path = std::filesystem::temp_directory_path() / ("quiffle-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~DataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
+// The game headless and online, on a scripted ad network and a remote policy that offers the
+// interstitial at every run end.
+class ReviveGame {
+ public:
+  ReviveGame(const std::filesystem::path& data, const std::string& ads) {
+    engine::EngineConfig config;
+    config.headless = std::getenv("QUIFFLE_SHOT") == nullptr;
+    config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
+    config.dataDir = data.string();
+    std::string error;
+    engine = engine::Engine::Create(config, &error);
+    if (!engine) return;
+    vok::LaunchOptions options;
+    options.contentRoot = config.contentRoot;
+    options.dataDir = config.dataDir;
+    options.cacheDir = (data / "cache").string();
+    options.remote = std::string(QUIFFLE_TEST_FIXTURES) + "/remote.json";
+    options.seed = 7;
+    options.network = "wifi";
+    options.ads = ads;
+    options.headless = true;
+    session = vok::BuildGameScene(engine->scene(), options);
+  }
+  ~ReviveGame() {
+    session.reset();
+    engine.reset();
+  }
+
+  vok::application::Controller& controller() const { return *vok::application::Controller::Instance; }
+  vok::application::screens::Revive& revive() const { return *controller().screens.revive; }
+
+  // Frames until `done` holds, for at most `seconds` of frames; true when it held.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (long long i = 0; i < static_cast<long long>(seconds * 60); ++i) {
+      if (done()) return true;
+      engine->Frame();
+      if (Ad::paused()) sawAdPause = true;
+    }
+    return done();
+  }
+  bool RunUntilState(State state, double seconds) {
+    return RunUntil([&] { return controller().state == state; }, seconds);
+  }
+  void Run(double seconds) {
+    RunUntil([] { return false; }, seconds);
+  }
+
+  // A press and release on the middle of `button`, as a finger does.
+  void Tap(const vok::entities::Button& button) {
+    const engine::Vec2 design = button.gameObject().rect()->WorldRect().Center();
+    const engine::Vec2 pixels = engine->letterbox().ToPixels(design);
+    engine->input().PushPointer(engine::PointerEvent::Type::DOWN, pixels);
+    engine->Frame();
+    engine->input().PushPointer(engine::PointerEvent::Type::UP, pixels);
+    engine->Frame();
+  }
+
+  // A run that ends on an enemy, as the ball's hit would end it.
+  bool PlayAndLose() {
+    controller().ChangeState(State::GAME);
+    Run(1);
+    controller().ChangeState(State::LOSE);
+    return RunUntil([&] { return controller().state == State::REVIVE && revive().states.create; }, 10);
+  }
+
+  bool ProcessPopupShown() const {
+    const auto* process = controller().popups.process;
+    return process && process->states.create;
+  }
+
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<vok::GameSession> session;
+  bool sawAdPause = false;
+};
+
+std::vector<nlohmann::json> Analytics(const std::filesystem::path& data) {
+  std::vector<nlohmann::json> events;
+  std::ifstream file(data / "analytics.jsonl");
+  for (std::string line; std::getline(file, line);)
+    if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+  return events;
+}
+
+int CountEvents(const std::vector<nlohmann::json>& events, const std::string& name,
+                const std::string& reward) {
+  int count = 0;
+  for (const auto& e : events)
+    if (e["event"] == name && (reward.empty() || e["parameters"].value("reward", "") == reward)) ++count;
+  return count;
+}
+
+TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
+  DataFolder data("revive-scenario");
+  {
+    ReviveGame game(data.path, "fill");
+    ASSERT_TRUE(game.engine);
+    ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
+
+    // First loss: the offer, the revive tap once the button has come in, the video.
+    ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();
+    game.Run(1.7);
+    game.Tap(*game.revive().buttons.action);
+    ASSERT_TRUE(game.RunUntilState(State::PREPARE, 40)) << game.session->StateName();
+    EXPECT_TRUE(game.sawAdPause) << "the game must stand still while the video plays";
+    EXPECT_EQ(game.controller().p, State::REVIVE);
+    EXPECT_EQ(game.revive().tally().revives, 1);
+    game.Run(1);
+    EXPECT_FALSE(game.revive().states.create);
+    EXPECT_FALSE(game.ProcessPopupShown());
+    EXPECT_EQ(game.engine->time().timeScale, 1);
+
+    // Second loss of the same run: offered again, declined once the close button takes taps.
+    ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();
+    EXPECT_EQ(game.revive().tally().offers, 2);
+    game.Run(2.8);
+    game.sawAdPause = false;
+    game.Tap(*game.revive().buttons.close);
+    ASSERT_TRUE(game.RunUntilState(State::FINISH, 5)) << game.session->StateName();
+    ASSERT_TRUE(game.RunUntilState(State::PREPARE, 40)) << game.session->StateName();
+    EXPECT_TRUE(game.sawAdPause) << "the end of the run shows an interstitial";
+    EXPECT_EQ(game.controller().p, State::FINISH);
+    EXPECT_EQ(game.revive().tally().declines, 1);
+    game.Run(1);
+    EXPECT_FALSE(game.ProcessPopupShown());
+    EXPECT_EQ(game.engine->time().timeScale, 1);
+  }
+  const auto events = Analytics(data.path);
+  EXPECT_EQ(CountEvents(events, "videoads_show", "revive"), 1);
+  EXPECT_EQ(CountEvents(events, "videoads_finish", "revive"), 1);
+  EXPECT_EQ(CountEvents(events, "fullads_show", ""), 1);
+  for (const auto& e : events)
+    if (e["event"] == "videoads_show") EXPECT_TRUE(e["parameters"].contains("progress"));
+}
+
+TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare) {
+  DataFolder data("revive-nofill");
+  ReviveGame game(data.path, "nofill");
+  ASSERT_TRUE(game.engine);
+  ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
+  ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();
+  game.Run(1.7);
+  game.Tap(*game.revive().buttons.action);
+  game.Run(1);
+  EXPECT_TRUE(game.ProcessPopupShown()) << "the player waits behind the process popup";
+  game.Run(11);
+  // The video failed: the popup is gone, the offer stays open past its countdown.
+  EXPECT_FALSE(game.ProcessPopupShown());
+  game.Run(10);
+  EXPECT_EQ(game.controller().state, State::REVIVE);
+  EXPECT_TRUE(game.revive().buttons.close->IsInteractable());
+  game.Tap(*game.revive().buttons.close);
+  ASSERT_TRUE(game.RunUntilState(State::PREPARE, 40)) << game.session->StateName();
+  EXPECT_EQ(game.revive().tally().revives, 0);
+  EXPECT_EQ(game.revive().tally().declines, 1);
+}
+
+TEST(ReviveScenario, TmpShot) {
+  if (!std::getenv("QUIFFLE_SHOT")) GTEST_SKIP();
+  DataFolder data("revive-shot");
+  ReviveGame game(data.path, "fill");
+  ASSERT_TRUE(game.RunUntilState(State::MENU, 60));
+  ASSERT_TRUE(game.PlayAndLose());
+  game.Run(2.8);
+  game.engine->Screenshot("/tmp/ads-shot/revive.png");
+  game.Tap(*game.revive().buttons.action);
+  game.Run(3);
+  game.engine->Screenshot("/tmp/ads-shot/video.png");
+  game.Run(14);
+  game.engine->Screenshot("/tmp/ads-shot/video_end.png");
+  ASSERT_TRUE(game.RunUntilState(State::PREPARE, 40));
+  ASSERT_TRUE(game.PlayAndLose());
+  game.Run(2.8);
+  game.Tap(*game.revive().buttons.close);
+  game.Run(2.5);
+  game.engine->Screenshot("/tmp/ads-shot/interstitial.png");
+}
+
+TEST(ReviveScenario, UntouchedOfferRunsOutIntoFinish) {
+  DataFolder data("revive-timeout");
+  ReviveGame game(data.path, "nofill");
+  ASSERT_TRUE(game.engine);
+  ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
+  ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();
+  game.Run(10.3);  // the countdown empties 10.6 s after the show (0.6 s fade-in, then 10 s)
+  EXPECT_EQ(game.controller().state, State::REVIVE);
+  ASSERT_TRUE(game.RunUntilState(State::FINISH, 1.5)) << game.session->StateName();
+  EXPECT_EQ(game.revive().tally().declines, 1);
+}
+
+}  // namespace

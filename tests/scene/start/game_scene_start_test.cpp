@@ -1,0 +1,100 @@
+// Two headless starts on one data folder, through the real engine and the real preferences
+// file: the session counter counts each start, the promotion stamp is written only once, and
+// the state machine reaches the menu.
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/controller.h"
+#include "core/launch_options.h"
+#include "core/times.h"
+#include "engine/io/preferences.h"
+#include "engine/runtime/engine.h"
+#include "scene/game_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One folder per test: CTest runs the tests of this program side by side.
+    dataDir =
+        fs::path(::testing::TempDir()) /
+        ("quiffle-start-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    vok::Times::SetClock([this] { return now; });
+  }
+  void TearDown() override {
+    vok::Times::SetClock({});
+    fs::remove_all(dataDir);
+  }
+
+  // One run of the game for `frames` frames; returns the state it ended in.
+  std::string RunOnce(int frames) {
+    engine::EngineConfig config;
+    config.headless = true;
+    config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
+    config.dataDir = dataDir.string();
+    std::string error;
+    auto engine = engine::Engine::Create(config, &error);
+    EXPECT_TRUE(engine) << error;
+    if (!engine) return {};
+    vok::LaunchOptions options;
+    options.contentRoot = config.contentRoot;
+    options.dataDir = config.dataDir;
+    options.headless = true;
+    options.network = "none";
+    auto session = vok::BuildGameScene(engine->scene(), options);
+    for (int i = 0; i < frames && engine->Frame(); ++i) {
+    }
+    std::string state = session->StateName();
+    session.reset();
+    return state;
+  }
+
+  int Stored(const char* key) {
+    std::string error;
+    auto preferences = engine::Preferences::Open((dataDir / "prefs.sqlite3").string(), &error);
+    EXPECT_TRUE(preferences) << error;
+    return preferences ? preferences->GetInt(key, -1) : -1;
+  }
+
+  fs::path dataDir;
+  int now = 1'750'000'000;
+};
+
+TEST_F(HeadlessStart, SecondStartCountsASessionAndKeepsThePromotionStamp) {
+  auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(2048);
+  sink->set_pattern("%v");
+  const auto previous = spdlog::default_logger();
+  spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
+
+  EXPECT_EQ(RunOnce(300), "MENU");
+  EXPECT_EQ(Stored("tr.session"), 1);
+  EXPECT_EQ(Stored("promotion.time"), 1'750'000'000 + 60 - 86400);
+  bool block = false;
+  for (const auto& line : sink->last_formatted())
+    if (line.rfind("Applicaion started with following settings:", 0) == 0) block = true;
+  EXPECT_TRUE(block);
+
+  now += 3600;
+  RunOnce(10);
+  EXPECT_EQ(Stored("tr.session"), 2);
+  EXPECT_EQ(Stored("promotion.time"), 1'750'000'000 + 60 - 86400);
+  EXPECT_EQ(Stored("session.time"), 1'750'000'000);
+  spdlog::set_default_logger(previous);
+}
+
+TEST_F(HeadlessStart, ExitStateIsNoneOnceTheSceneIsGone) {
+  RunOnce(1);
+  EXPECT_EQ(vok::CurrentStateName(), "NONE");
+}
+
+}  // namespace

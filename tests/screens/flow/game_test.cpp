@@ -1,0 +1,220 @@
+// The game screen: the result banner, the once-per-installation hints, the pause button and the
+// clearing of the blocks around the ball after a revive.
+#include "screens/game.h"
+
+#include <gtest/gtest.h>
+
+#include "core/node_accessors.h"
+#include "core/storage.h"
+#include "engine/canvas.h"
+#include "engine/image.h"
+#include "engine/mesh_renderer.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/text.h"
+#include "gameplay/character.h"
+#include "gameplay/counter.h"
+#include "gameplay/decoration.h"
+#include "gameplay/element.h"
+#include "gameplay/environment.h"
+#include "songs/display_song.h"
+#include "tests/screens/flow/screens_fixture.h"
+
+namespace vok::testing {
+namespace {
+
+using application::screens::Game;
+namespace entities = application::entities;
+namespace ui = application::screens;
+
+class GameTest : public ::testing::Test, public ScreensFixture {
+ protected:
+  GameTest() : game(AddPanel<Game>("Game")) {
+    banner = &ui::AddNode<vok::entities::Text>(game.gameObject(), "Result", {}, false);
+    banner->gameObject().AddComponent<engine::Text>();
+    banner->gameObject().AddComponent<engine::CanvasGroup>();
+    banner->CacheComponents();
+    game.texts.complete = banner;
+    game.guide = &ui::AddNode(game.gameObject(), "Guide0", {}, false);
+    game.guide2 = &ui::AddNode(game.gameObject(), "Guide1", {}, false);
+    auto& song = ui::AddNode<entities::DisplaySong>(game.gameObject(), "Song", {}, false);
+    song.text = &ui::AddLabel(song.gameObject(), "Title", {}, "", 40);
+    game.song = &song;
+    counter = &Add<entities::Counter>("Counter");
+    controller->counter = counter;
+    Frame();
+  }
+  [[nodiscard]] float Scale(const Node& node) const { return Node_Scale::Get(node).x; }
+  [[nodiscard]] std::string BannerText() const {
+    return banner->gameObject().GetComponent<engine::Text>()->text;
+  }
+
+  Game& game;
+  vok::entities::Text* banner = nullptr;
+  entities::Counter* counter = nullptr;
+};
+
+TEST_F(GameTest, ShowKeepsTheBannerInvisibleAndShowsTheSongLabel) {
+  game.Show();
+  EXPECT_TRUE(banner->states.create);
+  EXPECT_FLOAT_EQ(Scale(*banner), 0);
+  EXPECT_FLOAT_EQ(Scale(*game.guide), 0);
+  EXPECT_FLOAT_EQ(Scale(*game.guide2), 0);
+  EXPECT_TRUE(game.song->states.create);
+  EXPECT_FLOAT_EQ(Scale(*game.song), 1);
+}
+
+TEST_F(GameTest, ResultBannerSpringsInAndStaysUntilTheScreenHides) {
+  for (auto [announce, text] :
+       {std::pair{&Game::OnComplete, "LEVEL COMPLETED"}, std::pair{&Game::OnLose, "LEVEL FAILED"}}) {
+    game.Show();
+    (game.*announce)();
+    EXPECT_EQ(BannerText(), text);
+    EXPECT_FLOAT_EQ(Node_Color::GetFade(*banner), 1);
+    float peak = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+      Frame();
+      peak = std::max(peak, Scale(*banner));
+    }
+    EXPECT_GT(peak, 1.0f);  // the elastic overshoot
+    EXPECT_NEAR(Scale(*banner), 1, 1e-3);
+    Advance(3);
+    EXPECT_TRUE(banner->states.create);
+    game.Hide();
+    EXPECT_FALSE(banner->states.create);
+  }
+}
+
+struct HintCase {
+  const char* name;
+  bool brokenBall;
+  bool guide0Before, guide1Before;
+  bool guideShown, guide2Shown;
+  bool guide0After, guide1After;
+};
+
+class GameHints : public GameTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(GameHints, EachKindOfLossShowsItsHintOncePerInstallation) {
+  const HintCase& c = GetParam();
+  Storage::SetBool(Game::kGuideBrokenKey, c.guide0Before);
+  Storage::SetBool(Game::kGuideKey, c.guide1Before);
+  counter->brokenBall = c.brokenBall;
+  game.Show();
+  game.OnLose();
+  EXPECT_EQ(game.guide->states.create && Scale(*game.guide) == 1, c.guideShown);
+  EXPECT_EQ(game.guide2->states.create && Scale(*game.guide2) == 1, c.guide2Shown);
+  EXPECT_EQ(Storage::GetBool(Game::kGuideBrokenKey), c.guide0After);
+  EXPECT_EQ(Storage::GetBool(Game::kGuideKey), c.guide1After);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Losses, GameHints,
+    ::testing::Values(HintCase{"FirstLossOnAFreshInstall", false, false, false, false, true, false, true},
+                      HintCase{"FirstBrokenBall", true, false, false, true, false, true, false},
+                      HintCase{"LaterLoss", false, false, true, false, false, false, true},
+                      HintCase{"LaterBrokenBall", true, true, false, false, false, true, false},
+                      HintCase{"BrokenBallAfterAnOrdinaryHint", true, false, true, true, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameTest, ACompletedRunNeverShowsAHint) {
+  game.Show();
+  game.OnComplete();
+  Advance(1);
+  EXPECT_FALSE(game.guide->states.create);
+  EXPECT_FALSE(game.guide2->states.create);
+  EXPECT_FALSE(Storage::GetBool(Game::kGuideBrokenKey));
+  EXPECT_FALSE(Storage::GetBool(Game::kGuideKey));
+}
+
+TEST_F(GameTest, OnlyThePauseButtonPausesTheController) {
+  game.OnPause(false);
+  EXPECT_FALSE(controller->IsPause());
+  game.OnPause(true);
+  EXPECT_TRUE(controller->IsPause());
+  EXPECT_EQ(controller->pauses, 1);
+}
+
+// A block as the track builds it: the element with its body, the mesh child with the collider.
+entities::Decoration& AddBlock(ScreensFixture& f, engine::Vec3 at, int layer, bool body) {
+  auto root = std::make_unique<engine::GameObject>("Block");
+  root->layer = layer;
+  root->transform().localPosition = at;
+  if (body) root->AddComponent<engine::RigidBody>();
+  auto& decoration = root->AddComponent<entities::Decoration>();
+  auto mesh = std::make_unique<engine::GameObject>("mesh");
+  mesh->layer = layer;
+  mesh->AddComponent<Node>().autocreate = true;
+  mesh->AddComponent<engine::BoxCollider>();
+  mesh->AddComponent<engine::MeshRenderer>();
+  root->AddChild(std::move(mesh));
+  decoration.autocreate = true;
+  decoration.CacheComponents();
+  f.scene.Add(std::move(root));
+  return decoration;
+}
+
+class GameReviveTest : public GameTest {
+ protected:
+  GameReviveTest() {
+    ball = &Add<entities::Character>("Ball");
+    ball->gameObject().transform().localPosition = {0, 0.5f, 10};
+    controller->character = ball;
+    environment = &Add<entities::Environment>("Environment");
+    environment->settings.skins = {{{0.1f, 0.8f, 0.3f, 1}, {0.9f, 0.9f, 0.9f, 1}, {0.9f, 0.1f, 0.2f, 1}}};
+    controller->environment = environment;
+  }
+  void Step() {
+    Frame();
+    physics.Step(0.02f);
+  }
+  // Every show puts an element back at the origin for the generator to place: place it here.
+  void Place(entities::Decoration& block, engine::Vec3 at) {
+    block.transform().SetPosition(at);
+    if (auto* body = block.gameObject().GetComponent<engine::RigidBody>()) body->MovePosition(at);
+  }
+  entities::Character* ball = nullptr;
+  entities::Environment* environment = nullptr;
+};
+
+TEST_F(GameReviveTest, BlocksNearTheBallBecomeFriendsAndThoseWithABodyAreBlownAway) {
+  auto& nearEnemy = AddBlock(*this, {1.5f, 0.5f, 10}, entities::kEnemyLayer, true);
+  auto& nearStatic = AddBlock(*this, {-2, 0.5f, 11}, entities::kEnemyLayer, false);
+  auto& farEnemy = AddBlock(*this, {0, 0.5f, 17}, entities::kEnemyLayer, true);
+  auto& floorPiece = AddBlock(*this, {0, 0.5f, 11}, 0, true);
+  Step();
+  Place(nearEnemy, {1.5f, 0.5f, 10});
+  Place(nearStatic, {-2, 0.5f, 11});
+  // The track builder only switches on colliders of blocks with a body; this one stands in for
+  // any other block with a live collider.
+  nearStatic.gameObject().children().front()->GetComponent<engine::BoxCollider>()->enabled = true;
+  Place(farEnemy, {0, 0.5f, 17});
+  Place(floorPiece, {0, 0.5f, 11});
+  Step();
+  game.OnRevive();
+  Step();
+  EXPECT_EQ(nearEnemy.gameObject().layer, entities::kFriendLayer);
+  EXPECT_EQ(nearStatic.gameObject().layer, entities::kFriendLayer);
+  EXPECT_EQ(farEnemy.gameObject().layer, entities::kEnemyLayer);
+  EXPECT_EQ(floorPiece.gameObject().layer, 0);
+  const auto meshColour = [](entities::Decoration& d) {
+    return d.gameObject().children().front()->GetComponent<engine::MeshRenderer>()->material().color;
+  };
+  EXPECT_EQ(meshColour(nearStatic), environment->GetColorSkin().ball);
+  EXPECT_NE(meshColour(farEnemy), environment->GetColorSkin().ball);
+  EXPECT_GT(nearEnemy.gameObject().GetComponent<engine::RigidBody>()->velocity().x, 0.5f);
+  EXPECT_NEAR(farEnemy.gameObject().GetComponent<engine::RigidBody>()->velocity().x, 0, 1e-3);
+}
+
+TEST_F(GameReviveTest, NothingNearTheBallChangesNothing) {
+  auto& far = AddBlock(*this, {0, 0.5f, 30}, entities::kEnemyLayer, true);
+  Step();
+  Place(far, {0, 0.5f, 30});
+  Step();
+  game.OnRevive();
+  Step();
+  EXPECT_EQ(far.gameObject().layer, entities::kEnemyLayer);
+}
+
+}  // namespace
+}  // namespace vok::testing

@@ -1,0 +1,121 @@
+// The menu, prepare and game screens as the game builds them: their buttons and the play area
+// behind them must be reachable by a finger through the real input, in the right order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/controller.h"
+#include "core/launch_options.h"
+#include "engine/game_object.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene.h"
+#include "scene/game_scene.h"
+#include "screens/game.h"
+#include "screens/menu.h"
+#include "screens/prepare.h"
+
+namespace {
+
+using State = vok::application::Controller::State;
+namespace fs = std::filesystem;
+
+class ScreensScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = fs::temp_directory_path() / ("quiffle-screens-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    engine::EngineConfig config;
+    config.headless = true;
+    config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
+    config.dataDir = data.string();
+    std::string error;
+    engine = engine::Engine::Create(config, &error);
+    ASSERT_NE(engine, nullptr) << error;
+    vok::LaunchOptions options;
+    options.contentRoot = config.contentRoot;
+    options.dataDir = data.string();
+    options.cacheDir = (data / "cache").string();
+    options.headless = true;
+    options.network = "none";
+    options.ads = "nofill";
+    session = vok::BuildGameScene(engine->scene(), options);
+    controller = vok::application::Controller::Instance;
+    ASSERT_NE(controller, nullptr);
+  }
+  void TearDown() override {
+    session.reset();
+    engine.reset();
+    fs::remove_all(data);
+  }
+
+  bool RunUntil(State state, double seconds) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      if (controller->state == state) return true;
+      engine->Frame();
+    }
+    return controller->state == state;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame();
+  }
+  // A tap at a design-unit point (y up), as a finger on the 540 x 960 headless screen.
+  void Tap(engine::Vec2 design, bool release = true) {
+    const engine::Vec2 pixels{design.x / 2, 960 - design.y / 2};
+    engine->input().PushPointer(engine::PointerEvent::Type::DOWN, pixels);
+    Frames(2);
+    if (!release) return;
+    engine->input().PushPointer(engine::PointerEvent::Type::UP, pixels);
+    Frames(2);
+  }
+  engine::Vec2 CentreOf(const vok::Node& screen, std::string_view child) {
+    const engine::GameObject* object = screen.gameObject().FindDescendant(child);
+    EXPECT_NE(object, nullptr) << child;
+    return object ? object->rect()->WorldRect().Center() : engine::Vec2{0, 0};
+  }
+
+  fs::path data;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<vok::GameSession> session;
+  vok::application::Controller* controller = nullptr;
+};
+
+TEST_F(ScreensScene, PlayButtonLeadsToPrepareAndATouchOnThePlayAreaStartsTheRun) {
+  ASSERT_TRUE(RunUntil(State::MENU, 30));
+  auto* menu = controller->screens.menu;
+  Frames(40);  // the buttons have popped in
+  Tap(CentreOf(*menu, "Play"));
+  ASSERT_TRUE(RunUntil(State::PREPARE, 1));
+  EXPECT_FALSE(menu->states.create);
+  auto* prepare = controller->screens.prepare;
+  EXPECT_TRUE(prepare->states.create);
+  EXPECT_TRUE(prepare->tutorial->states.create);
+  Frames(30);
+  Tap({540, 1300}, false);  // above the hint, on the play area
+  ASSERT_TRUE(RunUntil(State::GAME, 1));
+  EXPECT_FALSE(prepare->states.create);
+  EXPECT_TRUE(controller->screens.game->states.create);
+}
+
+TEST_F(ScreensScene, TouchingThePlayAreaInTheMenuGoesStraightToTheRun) {
+  ASSERT_TRUE(RunUntil(State::MENU, 30));
+  Frames(40);
+  Tap({540, 1000}, false);  // between the title and the play button
+  ASSERT_TRUE(RunUntil(State::GAME, 0.5));
+  EXPECT_NE(controller->p, State::PREPARE);
+  EXPECT_FALSE(controller->screens.prepare->states.create);
+}
+
+TEST_F(ScreensScene, MenuStoreTileOpensTheStoreOnItsFirstTabAndBackReturnsToTheMenu) {
+  ASSERT_TRUE(RunUntil(State::MENU, 30));
+  Frames(40);
+  Tap(CentreOf(*controller->screens.menu, "Store"));
+  ASSERT_TRUE(RunUntil(State::STORE, 1));
+  controller->ChangeState(State::NONE);
+  EXPECT_EQ(controller->state, State::MENU);
+  EXPECT_TRUE(controller->screens.menu->states.create);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Headless start-ups on a fresh data folder: the selected song loads behind the process popup,
+// the game reaches MENU and beats reach the beat hub from the audio clock. Also with the selected
+// song a download served over loopback HTTP, and with a song that cannot be had at all.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "core/controller.h"
+#include "core/storage.h"
+#include "engine/io/preferences.h"
+#include "engine/runtime/engine.h"
+#include "engine/scene.h"
+#include "gameplay/event_manager.h"
+#include "scene/game_scene.h"
+#include "songs/controller_songs.h"
+#include "store/controller_store.h"
+#include "tests/engine/io/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vok::application::Controller;
+
+const std::string kContent = std::string(QUIFFLE_SOURCE_DIR) + "/content";
+
+class Startup : public ::testing::Test {
+ protected:
+  // Runs a headless game for `frames` frames (or until `stop` holds) and returns the frames run.
+  int Run(const std::string& settingsFile, int frames, const std::function<bool()>& stop = {}) {
+    engine::EngineConfig config;
+    config.headless = true;
+    config.contentRoot = kContent;
+    config.dataDir = data_.path();
+    std::string error;
+    auto engine = engine::Engine::Create(config, &error);
+    EXPECT_TRUE(engine) << error;
+    if (!engine) return 0;
+    vok::LaunchOptions options;
+    options.contentRoot = kContent;
+    options.dataDir = data_.path();
+    options.cacheDir = data_.path() + "/cache";
+    options.settingsFile = settingsFile;
+    options.headless = true;
+    options.seed = 7;
+    auto session = vok::BuildGameScene(engine->scene(), options);
+    const long long beatsBefore = vok::application::EventManager::beatsRaised();
+    int frame = 0;
+    for (; frame < frames && engine->Frame(); ++frame) {
+      // Background analysis runs at its own pace; give it wall time as a device would.
+      if (frame % 30 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (stop && stop()) break;
+    }
+    state_ = session->StateName();
+    beats_ = vok::application::EventManager::beatsRaised() - beatsBefore;
+    if (Controller::Instance && Controller::Instance->controllers.songs)
+      loadedTitle_ = Controller::Instance->controllers.songs->loadedIndex() >= 0
+                         ? Controller::Instance->controllers.songs
+                               ->leves[Controller::Instance->controllers.songs->loadedIndex()]
+                               .title
+                         : "";
+    session.reset();
+    return frame;
+  }
+
+  // Marks the store's song `index` as the selected one before the game starts.
+  void SelectSong(int index) {
+    std::string error;
+    auto prefs = engine::Preferences::Open(data_.path() + "/prefs.sqlite3", &error);
+    ASSERT_TRUE(prefs) << error;
+    prefs->SetInt("store.element.3.0.state", 1);
+    prefs->SetInt("store.element.3." + std::to_string(index) + ".state", 2);
+    ASSERT_TRUE(prefs->Save());
+  }
+
+  std::string WriteSettings(const std::string& baseAddress) {
+    const std::string path = data_.path() + "/settings.json";
+    std::ofstream(path) << "{\"contentBaseAddress\": \"" << baseAddress << "\"}";
+    return path;
+  }
+
+  engine::testing::TempDir data_;
+  std::string state_;
+  long long beats_ = 0;
+  std::string loadedTitle_;
+};
+
+// 60 frames a second: the song is ready almost at once, then 2 s + the popup's 1 s hide.
+constexpr int kToMenu = 60 * 5;
+constexpr int kInMenu = 60 * 8;
+
+TEST_F(Startup, FreshDataFolderReachesMenuWithTheFirstPackagedSongAndBeats) {
+  Run("", kToMenu + kInMenu);
+  EXPECT_EQ(state_, "MENU");
+  EXPECT_EQ(loadedTitle_, "Marble Sunrise");
+  EXPECT_GT(beats_, 4);
+}
+
+TEST_F(Startup, DownloadedSongOverLoopbackHttpIsCachedAndPlays) {
+  httplib::Server server;
+  int hits = 0;
+  server.set_mount_point("/", kContent + "/Audio");
+  server.set_pre_routing_handler([&](const httplib::Request&, httplib::Response&) {
+    ++hits;
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread thread([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  SelectSong(3);
+  const std::string settings = WriteSettings("http://127.0.0.1:" + std::to_string(port) + "/");
+  Run(settings, kToMenu + kInMenu);
+  EXPECT_EQ(state_, "MENU");
+  EXPECT_EQ(loadedTitle_, "Copper Skylines");
+  EXPECT_GT(beats_, 4);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(data_.path() + "/cache"), fs::directory_iterator{}), 1);
+
+  Run(settings, kToMenu);
+  EXPECT_EQ(state_, "MENU");
+  EXPECT_EQ(hits, 1) << "the second start takes the song from the cache";
+  server.stop();
+  thread.join();
+}
+
+TEST_F(Startup, UnreachableDownloadFallsBackToTheFirstPackagedSong) {
+  SelectSong(4);
+  Run(WriteSettings("http://127.0.0.1:1/"), kToMenu + kInMenu);
+  EXPECT_EQ(state_, "MENU");
+  EXPECT_EQ(loadedTitle_, "Marble Sunrise");
+  EXPECT_GT(beats_, 4);
+}
+
+}  // namespace

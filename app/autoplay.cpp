@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/button.h"
 #include "core/controller.h"
 #include "core/pool.h"
 #include "engine/game_object.h"
@@ -30,6 +31,7 @@
 #include "gameplay/element.h"
 #include "gameplay/elements.h"
 #include "gameplay/floor.h"
+#include "screens/screen_revive.h"
 
 namespace vok::app {
 
@@ -138,6 +140,12 @@ void Autoplay::Update() {
     stateSince_ = time->time;
   }
   if (c->state != State::GAME) mode_ = Mode::RUN;
+  if (tapPending_) {
+    tapPending_ = false;
+    Release();
+    return;
+  }
+  if (justEntered && (c->state == State::COMPLETE || c->state == State::FINISH)) revivedThisRun_ = false;
   switch (c->state) {
     case State::MENU:
     case State::PREPARE:
@@ -152,10 +160,41 @@ void Autoplay::Update() {
         Steer();
       }
       break;
+    case State::REVIVE:
+      PlayRevive(justEntered);
+      break;
     default:
       Release();
       break;
   }
+}
+
+void Autoplay::Tap(const engine::GameObject& element) {
+  if (!element.rect()) return;
+  const engine::Letterbox box = engine::Letterbox::Fit(input->screenSize);
+  Release();
+  Press(box.ToPixels(element.rect()->WorldRect().Center()));
+  tapPending_ = true;
+}
+
+void Autoplay::PlayRevive(bool justEntered) {
+  const Controller& c = *Controller::Instance;
+  auto* revive = c.screens.revive;
+  if (justEntered) {
+    Release();
+    actionTapped_ = false;
+  }
+  if (!revive || !revive->states.create || revive->requesting()) return;
+  auto* action = revive->buttons.action;
+  auto* close = revive->buttons.close;
+  if (!revivedThisRun_ && !actionTapped_ && action && action->IsInteractable()) {
+    actionTapped_ = true;
+    revivedThisRun_ = true;
+    Tap(action->gameObject());
+    return;
+  }
+  // Declining, or the video was not to be had: the close button once it takes taps.
+  if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
 }
 
 void Autoplay::PlayMenu(bool justEntered) {

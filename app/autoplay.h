@@ -30,6 +30,9 @@ namespace vok::app {
 //   to the opening and rolls on; near the screen's
 //   edge it lifts and presses again at the middle, as a player would.
 // - Policy IDLE releases at once after each starting press and never drags.
+// - On the revive screen it takes the first offer of a run (taps the revive button) and
+//   declines the next (waits for the close button, then taps it), so scripted runs go down both
+//   paths.
 // - In every other state the finger is lifted.
 // - Events pushed in a frame are applied at the start of the next one.
 class Autoplay : public engine::Behaviour {
@@ -60,6 +63,9 @@ class Autoplay : public engine::Behaviour {
   void Press(engine::Vec2 pixels);
   void Release();
   void PlayMenu(bool justEntered);
+  void PlayRevive(bool justEntered);
+  // Taps the middle of an interface element: pressed now, released on the next frame.
+  void Tap(const engine::GameObject& element);
   void Steer();
   // The velocity the ball should have now: across to the lane, along as the mode wants.
   [[nodiscard]] engine::Vec2 WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity,
@@ -73,7 +79,10 @@ class Autoplay : public engine::Behaviour {
   [[nodiscard]] bool OnTouchArea(const engine::PointerTarget* target) const;
 
   Phase phase_ = Phase::LIFTED;
-  engine::Vec2 pointer_{0, 0};  // window pixels
+  bool revivedThisRun_ = false;  // the first offer of the run was taken
+  bool actionTapped_ = false;    // on this offer
+  bool tapPending_ = false;      // a tap's release is due this frame
+  engine::Vec2 pointer_{0, 0};   // window pixels
   int lastState_ = -1;
   double stateSince_ = 0;
   double pressedAt_ = 0;

@@ -1,8 +1,9 @@
 // Entity: controller lookup, beat subscription and the colour and layer rules.
+#include "core/entity.h"
+
 #include <spdlog/spdlog.h>
 
 #include "core/controller.h"
-#include "core/entity.h"
 #include "core/node_accessors.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
@@ -18,6 +19,10 @@ void Entity::OnStart() {
 void Entity::OnCreate() {
   Node::OnCreate();
   controller = Controller::Instance;
+}
+
+Entity::~Entity() {
+  BeatListeners::Unsubscribe(this);
 }
 
 void Entity::OnDestroy() {

@@ -17,6 +17,8 @@ namespace vok::application::entities {
 
 class Entity : public Node {
  public:
+  // A scene torn down runs no destroy step: leave the beat hub here so it never calls a freed entity.
+  ~Entity() override;
   virtual void OnBeat(const Beat& beat) {}
   virtual void OnSubBeat(const Beat& beat, int count) {}
   // Colours the node itself, then every material of each direct child's mesh renderer.

@@ -100,6 +100,9 @@ void Element::UpdateData(const level::LineNode& fromNode) {
     default:
       break;  // keeps the neutral colour and the previous layer
   }
+  // Only friends may be shoved: an enemy that a pushed friend or a pulsing neighbour could move
+  // would close the gaps the parts leave for the ball.
+  if (auto* body = components.rigidbody) body->SetKinematic(gameObject().layer == kEnemyLayer);
 }
 
 void Element::SetScale(const engine::Vec3& scale) {

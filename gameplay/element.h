@@ -36,7 +36,8 @@ class Element : public Entity {
   virtual void SetBeat(bool b) { beat = b; }
 
   // Stores the node, then by its colour role: 0 friend, 1 enemy, 2 either (enemy when a draw
-  // of 0..100 is below 50); any other role leaves colour and layer as they are.
+  // of 0..100 is below 50); any other role leaves colour and layer as they are. A body on the
+  // enemy layer becomes kinematic (it moves only as its transform is moved), any other dynamic.
   void UpdateData(const level::LineNode& fromNode);
   // Local scale, then UpdateMass().
   void SetScale(const engine::Vec3& scale);

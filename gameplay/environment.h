@@ -90,7 +90,8 @@ class Environment : public Entity {
   // sequence is named "animation.color"). At once: the steering-node hue is the fixed 0.9.
   using Entity::UpdateColor;
   virtual void UpdateColor(bool animation);
-  void UpdateIndexes() {}
+  // The selected ball, plate and song from the store (rules in environment_indexes.h).
+  void UpdateIndexes();
 
  private:
   // A one-step sequence on the background overlay.

@@ -1,6 +1,7 @@
 // Index rules; 2001 is the store's "random" entry for balls and plates.
 #include "gameplay/environment_indexes.h"
 
+#include "core/controller.h"
 #include "store/controller_store.h"
 #include "store/store_queries.h"
 
@@ -32,6 +33,14 @@ void UpdateIndexes(Environment::Index& index, const StoreStructure& catalogue) {
 
 void UpdateIndexes(Environment::Index& index, const ControllerStore* store) {
   if (store) UpdateIndexes(index, store->structure);
+}
+
+}  // namespace vok::application::entities
+
+namespace vok::application::entities {
+
+void Environment::UpdateIndexes() {
+  entities::UpdateIndexes(index, controller ? controller->controllers.store : nullptr);
 }
 
 }  // namespace vok::application::entities

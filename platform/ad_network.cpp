@@ -31,8 +31,8 @@ float Sane(float value, float low, float high, float fallback, std::string_view 
 
 }  // namespace
 
-AdNetwork::AdNetwork(Config config, std::function<float()> random)
-    : config_(config), random_(std::move(random)) {
+AdNetwork::AdNetwork(Config config, std::function<float()> random, std::function<bool()> online)
+    : config_(config), random_(std::move(random)), online_(std::move(online)) {
   config_.fillRate = Sane(config_.fillRate, 0, 1, 1, "fill rate");
   config_.loadTime = Sane(config_.loadTime, 0, 60, 1, "load time");
   config_.interstitialTime = Sane(config_.interstitialTime, 0, 120, 5, "interstitial time");
@@ -97,17 +97,19 @@ void AdNetwork::StartLoad(Placement& placement, Format format) {
 }
 
 void AdNetwork::FinishLoad(Placement& placement, Format format) {
-  const bool filled = Fills();
+  const bool online = !online_ || online_();
+  const bool filled = online && Fills();
   placement.slot = filled ? Slot::READY : Slot::EMPTY;
+  const std::string reason = filled ? "" : online ? "No fill" : "Network unreachable";
   switch (format) {
     case Format::BANNER:
-      Raise(filled ? Event::BANNER_LOADED : Event::BANNER_LOAD_FAILED, filled ? "" : "No fill");
+      Raise(filled ? Event::BANNER_LOADED : Event::BANNER_LOAD_FAILED, reason);
       break;
     case Format::INTERSTITIAL:
-      Raise(filled ? Event::INTERSTITIAL_READY : Event::INTERSTITIAL_LOAD_FAILED, filled ? "" : "No fill");
+      Raise(filled ? Event::INTERSTITIAL_READY : Event::INTERSTITIAL_LOAD_FAILED, reason);
       break;
     case Format::REWARDED:
-      Raise(filled ? Event::REWARDED_AVAILABLE : Event::REWARDED_LOAD_FAILED, filled ? "" : "No fill");
+      Raise(filled ? Event::REWARDED_AVAILABLE : Event::REWARDED_LOAD_FAILED, reason);
       break;
   }
 }

@@ -63,8 +63,9 @@ class AdNetwork {
     bool closable = false;  // the close button takes taps
   };
 
-  // `random` returns a draw in [0, 1); by default a fixed-seed generator.
-  explicit AdNetwork(Config config, std::function<float()> random = {});
+  // `random` returns a draw in [0, 1); by default a fixed-seed generator. `online` says whether
+  // the device has a connection; a load that ends while it has none fails. Unset: always online.
+  explicit AdNetwork(Config config, std::function<float()> random = {}, std::function<bool()> online = {});
 
   // The events go to `listener` from now on (an empty one drops them).
   void SetListener(Listener listener) { listener_ = std::move(listener); }
@@ -120,6 +121,7 @@ class AdNetwork {
 
   Config config_;
   std::function<float()> random_;
+  std::function<bool()> online_;
   std::mt19937 generator_{0xad5eed};
   Listener listener_;
   bool initialized_ = false;

@@ -10,10 +10,13 @@
 #include "engine/text.h"
 #include "engine/time.h"
 #include "platform/ad.h"
+#include "platform/internet.h"
 
 namespace vok::platform {
 
-AdOverlay::AdOverlay(AdNetwork::Config config) : network_(std::make_unique<AdNetwork>(config)) {}
+AdOverlay::AdOverlay(AdNetwork::Config config)
+    : network_(std::make_unique<AdNetwork>(config, std::function<float()>{},
+                                           [] { return Internet::Status() != Internet::Type::NONE; })) {}
 
 AdOverlay::~AdOverlay() {
   // The policy must never call into a network that is gone.
@@ -44,11 +47,17 @@ void AdOverlay::Draw() {
   if (view.banner && view.banner->activeSelf() != network_->BannerVisible())
     view.banner->SetActive(network_->BannerVisible());
   if (view.screen && view.screen->activeSelf() != open.open) view.screen->SetActive(open.open);
-  if (!open.open) return;
+  if (!open.open) {
+    shownSeconds_ = -1;
+    return;
+  }
   if (view.title)
     view.title->text = open.format == AdNetwork::Format::INTERSTITIAL ? "Interstitial ad" : "Rewarded video";
-  if (view.countdown) {
-    view.countdown->text = open.remaining > 0 ? std::to_string(static_cast<int>(std::ceil(open.remaining)))
+  // Whole seconds: the text changes once a second, not every frame.
+  const int seconds = static_cast<int>(std::ceil(open.remaining));
+  if (view.countdown && seconds != shownSeconds_) {
+    shownSeconds_ = seconds;
+    view.countdown->text = seconds > 0                                  ? std::to_string(seconds)
                            : open.format == AdNetwork::Format::REWARDED ? "Reward earned"
                                                                         : "";
   }

@@ -40,6 +40,7 @@ class AdOverlay final : public engine::Behaviour {
     AdTapTarget* closeTap = nullptr;
   };
 
+  // The network's loads fail while the device reports no connection.
   explicit AdOverlay(AdNetwork::Config config);
   ~AdOverlay() override;
 
@@ -53,6 +54,7 @@ class AdOverlay final : public engine::Behaviour {
  private:
   void Draw();
   std::unique_ptr<AdNetwork> network_;
+  int shownSeconds_ = -1;
 };
 
 }  // namespace vok::platform

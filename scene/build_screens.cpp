@@ -2,15 +2,21 @@
 // prepare and game screens are assembled here from scene/screen_layout.h, and the top bar the
 // core builder made (gem counter, level progress) gets its look; the other screens and popups
 // are placed bare for their own builders to dress.
+#include <spdlog/spdlog.h>
+
 #include <memory>
 #include <string>
 
+#include "core/button.h"
 #include "core/node_accessors.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
 #include "gameplay/control_touch_area.h"
 #include "gameplay/counter.h"
 #include "gameplay/display_level_progress.h"
+#include "scene/build_songs.h"
 #include "scene/scene_builder.h"
 #include "scene/screen_layout.h"
 #include "screens/game.h"
@@ -30,6 +36,7 @@
 #include "screens/unlock_random.h"
 #include "screens/wheel.h"
 #include "songs/display_song.h"
+#include "songs/music.h"
 
 namespace vok::scene {
 
@@ -51,6 +58,30 @@ ui::ButtonLook Look(Color face, float radius) {
           layout::kPressScale,
           layout::kPressTime,
           layout::kReleaseTime};
+}
+
+void AddClickSound(GameObject& object, const engine::AudioClip& clip) {
+  for (const auto& child : object.children()) AddClickSound(*child, clip);
+  auto* button = object.GetComponent<vok::entities::Button>();
+  if (!button) return;
+  auto& source = object.AddComponent<engine::AudioSource>();
+  source.SetClip(clip);
+  source.SetVolume(layout::kClickVolume);
+  // Through the sound switch, so a player who turned sound off hears no clicks.
+  button->pointerClick.AddListener([&source] { audio::Sound::Play(&source); });
+}
+
+// Every button of the screens and popups clicks when it is tapped.
+void AddClickSounds(SceneBuilder& builder) {
+  const std::string path = builder.options.contentRoot + "/" + std::string(layout::kClickSound);
+  std::string error;
+  const auto clip = engine::AudioClip::FromFile(path, &error);
+  if (!clip) {
+    spdlog::warn("Button click sound {} not loaded ({}); buttons stay silent", path, error);
+    return;
+  }
+  for (GameObject* canvas : {builder.canvases.screens, builder.canvases.popups})
+    if (canvas) AddClickSound(*canvas, *clip);
 }
 
 template <class T>
@@ -355,12 +386,13 @@ void BuildScreens(SceneBuilder& builder) {
 
   GameObject& popupsCanvas = *builder.canvases.popups;
   auto& p = builder.controller.popups;
-  p.process = Bare<popups::Process>(builder, popupsCanvas, "Process");
+  p.process = &BuildProcessPopup(builder, popupsCanvas);
   p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs");
   p.currency.present = Bare<popups::Present>(builder, popupsCanvas, "Present");
   p.currency.promotion = Bare<popups::Promotion>(builder, popupsCanvas, "PromotionPopup");
   p.unlock.index = Bare<popups::UnlockIndex>(builder, popupsCanvas, "UnlockIndex");
   p.unlock.random = Bare<popups::UnlockRandom>(builder, popupsCanvas, "UnlockRandom");
+  AddClickSounds(builder);
 }
 
 }  // namespace vok::scene

@@ -57,8 +57,11 @@ engine::GameObject& AddMesh(engine::GameObject& root, engine::Mesh mesh, engine:
   const bool cylinder = mesh == engine::Mesh::CYLINDER;
   child->transform().localScale = cylinder ? engine::Vec3{size.x, size.y * 0.5f, size.z} : size;
   child->transform().localPosition = {0, size.y * 0.5f, 0};
-  if (collider)
-    child->AddComponent<engine::BoxCollider>().size = cylinder ? engine::Vec3{1, 2, 1} : engine::Vec3{1};
+  if (collider) {
+    auto& box = child->AddComponent<engine::BoxCollider>();
+    box.size = cylinder ? engine::Vec3{1, 2, 1} : engine::Vec3{1};
+    box.friction = track::kBlockFriction;
+  }
   return root.AddChild(std::move(child));
 }
 

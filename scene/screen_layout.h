@@ -3,10 +3,15 @@
 // and size of those screens lives here, so that the builder only assembles them.
 #pragma once
 
+#include <string_view>
+
 #include "engine/math.h"
 #include "screens/ui_box.h"
 
 namespace vok::scene::layout {
+
+inline constexpr std::string_view kClickSound = "Audio/effects/click.wav";
+inline constexpr float kClickVolume = 0.6f;
 
 using Box = application::screens::UiBox;
 
@@ -77,11 +82,11 @@ constexpr float kTaglineRadius = 46;
 constexpr Box kSong{kTop, kCentre, {0, -810}, {640, 92}};
 constexpr float kSongFont = 44;
 
-constexpr Box kPlay{kBottom, kCentre, {0, 570}, {580, 200}};
+constexpr Box kPlay{kBottom, kCentre, {0, 730}, {580, 200}};
 constexpr float kPlayFont = 112;
 constexpr float kPlayRadius = 100;
 
-constexpr float kTileY = 330;  // the store, song and more tiles, from the bottom
+constexpr float kTileY = 470;  // the store, song and more tiles, from the bottom
 constexpr float kTileSpacing = 300;
 constexpr engine::Vec2 kTileSize{240, 230};
 constexpr float kTileRadius = 56;
@@ -91,7 +96,7 @@ constexpr float kTileFont = 44;
 constexpr Box kBadge{kTopRight, kCentre, {-14, -14}, {92, 92}};
 constexpr float kBadgeFont = 64;
 
-constexpr float kRoundY = 112;  // the rate and social buttons, from the bottom
+constexpr float kRoundY = 250;  // the rate and social buttons, from the bottom (above the banner strip)
 constexpr float kRoundSpacing = 190;
 constexpr float kRoundSize = 124;
 constexpr float kRoundFont = 66;
@@ -112,7 +117,7 @@ constexpr float kHintFont = 66;
 constexpr Box kHintArrows{kCentre, kCentre, {0, 72}, {820, 120}};
 constexpr float kHintArrowsFont = 96;
 
-constexpr float kButtonY = 230;
+constexpr float kButtonY = 300;  // clear of the banner strip
 constexpr float kButtonX = 330;  // either side of the centre
 constexpr float kButtonSize = 190;
 constexpr Box kButtonLabel{kBottom, kCentre, {0, -40}, {200, 60}};

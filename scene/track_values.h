@@ -36,6 +36,10 @@ struct BlockValues {
   engine::Vec3 size;
 };
 
+// Low enough that a friend the ball meets slides aside rather than riding ahead of it into the
+// enemies; enemies never move, so theirs only matters to what slides along them.
+inline constexpr float kBlockFriction = 0.3f;
+
 enum class BlockKind { DECORATION, MOTION, GROUP };
 
 struct PoolValues {

@@ -5,11 +5,16 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "core/controller.h"
 #include "core/settings.h"
 #include "engine/game_object.h"
 #include "engine/io/web_requests.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 #include "gameplay/environment.h"
 #include "gameplay/environment_indexes.h"
 #include "gameplay/event_manager.h"
@@ -24,7 +29,9 @@ namespace vok::application::entities {
 
 namespace {
 using popups::Process;
-}
+// A frame never sleeps longer than this to keep the pace: the game stays responsive to a quit.
+constexpr double kLongestPaceWait = 0.05;
+}  // namespace
 
 ControllerSongs::~ControllerSongs() {
   EventManager::Clear();
@@ -80,6 +87,7 @@ void ControllerSongs::LoadSong() {
 
 void ControllerSongs::StartLoad(const SongData& song, bool fallback) {
   loading_ = true;
+  loadPace_.Start(GameTime());
   loadingIndex_ = -1;
   for (std::size_t i = 0; i < leves.size(); ++i)
     if (leves[i].id == song.id && leves[i].url == song.url) loadingIndex_ = static_cast<int>(i);
@@ -118,6 +126,7 @@ void ControllerSongs::LoadEditorMode(const std::string& url) {
 
 void ControllerSongs::Update() {
   Entity::Update();
+  if (loading_) KeepWallClockPace();
   if (!fetch_ || !fetch_->isDone()) return;
   const std::shared_ptr<engine::WebRequest> request = std::move(fetch_);
   OnFetched(*request);
@@ -139,6 +148,18 @@ void ControllerSongs::CompleteWith(int index) {
   loading_ = false;
   loadedIndex_ = index;
   OnLoadSongFinish();
+}
+
+double ControllerSongs::GameTime() const {
+  const engine::Scene* scene = gameObject().scene();
+  return scene && scene->context().time ? scene->context().time->unscaledTime : 0.0;
+}
+
+void ControllerSongs::KeepWallClockPace() const {
+  // Unpaced frames would give a download no time at all; let it have what a device gives it.
+  const double lead = loadPace_.Lead(GameTime());
+  if (lead > songs::WallClockPace::kUnpacedLead)
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(lead, kLongestPaceWait)));
 }
 
 int ControllerSongs::FirstPackagedIndex() const {

@@ -13,6 +13,7 @@
 #include "songs/resouce_download_with_cache.h"
 #include "songs/song_catalogue.h"
 #include "songs/song_player.h"
+#include "songs/wall_clock_pace.h"
 
 namespace engine {
 class WebRequest;
@@ -83,10 +84,14 @@ class ControllerSongs : public Entity, private songs::SongPlayer::Listener {
   void FailLoad(const std::string& reason);
   void CompleteWith(int index);
   [[nodiscard]] int FirstPackagedIndex() const;
+  [[nodiscard]] double GameTime() const;
+  // In unpaced (fixed-step headless) runs a load keeps to the wall clock, as on a device.
+  void KeepWallClockPace() const;
   // Shows the popup if needed, then runs `then` (at once when it is already up).
   void WithPopup(Action then);
 
   std::shared_ptr<engine::WebRequest> fetch_;
+  songs::WallClockPace loadPace_;  // since the current load started
   int loadingIndex_ = -1;
   int loadedIndex_ = -1;
   bool loading_ = false;

@@ -6,7 +6,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
@@ -20,6 +19,7 @@
 #include "engine/time.h"
 #include "songs/beat_analyser.h"
 #include "songs/music.h"
+#include "songs/wall_clock_pace.h"
 
 namespace vok::songs {
 
@@ -27,11 +27,6 @@ namespace {
 // Half a frame of lookahead puts each beat on the frame nearest to it; capped for slow frames,
 // where no choice of frame is near.
 constexpr double kMaxLookahead = 0.025;
-// Game time this far ahead of the wall clock means frames are not paced by any clock (fixed-step
-// headless runs): nobody waits on a frame there, so background work is awaited instead of being
-// outrun, and a run of N seconds hears its song as a device would.
-constexpr double kUnpacedLead = 0.1;
-
 double GameTime(const engine::Scene* scene) {
   return scene && scene->context().time ? scene->context().time->unscaledTime : 0.0;
 }
@@ -41,8 +36,7 @@ struct SongPlayer::Job {
   std::mutex mutex;
   std::condition_variable changed;  // decode or analysis finished
   std::string name;
-  double startGameTime = 0;  // unscaled game time of the Load
-  std::chrono::steady_clock::time_point startWallTime;
+  WallClockPace pace;           // since the Load
   SongPlayer::Decoded decoded;  // main thread only
   bool decodeDone = false;
   std::optional<engine::AudioClip> clip;
@@ -68,8 +62,7 @@ void SongPlayer::Load(std::vector<std::uint8_t> bytes, std::string name, Decoded
   auto job = std::make_shared<Job>();
   job->name = name;
   job->decoded = std::move(decoded);
-  job->startGameTime = GameTime(gameObject().scene());
-  job->startWallTime = std::chrono::steady_clock::now();
+  job->pace.Start(GameTime(gameObject().scene()));
   job_ = job;
   auto worker = std::make_unique<std::thread>([job, bytes = std::move(bytes), name = std::move(name)] {
     std::string error;
@@ -113,7 +106,8 @@ void SongPlayer::PollJob() {
   if (!job_) return;
   std::shared_ptr<Job> job = job_;
   std::unique_lock lock(job->mutex);
-  if (OutrunsWallClock(*job)) {
+  if (job->pace.Unpaced(GameTime(gameObject().scene()))) {
+    // Nobody waits on an unpaced frame: wait for the work rather than outrun it.
     job->changed.wait(lock, [&] { return job->finished.load(); });
   }
   if (!job->delivered && job->decodeDone) {
@@ -150,13 +144,6 @@ void SongPlayer::PollJob() {
     cursor_.SetAnalysis(analysis_.get(), clip_.length(), heardPass_, heardPosition_);
     for (Listener* listener : std::vector<Listener*>(listeners_)) listener->OnSongLoaded();
   }
-}
-
-bool SongPlayer::OutrunsWallClock(const Job& job) const {
-  const double game = GameTime(gameObject().scene()) - job.startGameTime;
-  const double wall =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - job.startWallTime).count();
-  return game > wall + kUnpacedLead;
 }
 
 void SongPlayer::AdvanceBeats() {

@@ -84,7 +84,6 @@ class SongPlayer final : public engine::Behaviour, private BeatCursor::Sink {
   struct Job;
 
   void PollJob();
-  [[nodiscard]] bool OutrunsWallClock(const Job& job) const;
   void AdvanceBeats();
   void ReapWorkers(bool wait);
 

@@ -44,7 +44,7 @@ struct Game {
 
   // `storedLevel` >= 0 is written to the stored level before the game starts.
   Game(const std::filesystem::path& data, std::uint32_t seed, const std::string& botPolicy,
-       int storedLevel = -1, const std::string& ads = "") {
+       int storedLevel = -1, const std::string& ads = "", const std::string& network = "none") {
     engine::EngineConfig config;
     config.headless = true;
     config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
@@ -61,7 +61,7 @@ struct Game {
     options.dataDir = config.dataDir;
     options.cacheDir = (data / "cache").string();
     options.seed = seed;
-    options.network = "none";
+    options.network = network;
     options.headless = true;
     options.ads = ads;
     options.autoplay = !botPolicy.empty();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/math.h"
@@ -12,6 +13,7 @@
 #include "engine/context.h"
 #include "engine/game_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "engine/tween/tween_manager.h"
@@ -135,6 +137,39 @@ TEST_F(PlateBuild, EnemiesTakeTheEnemyLayerAndFriendsTheFriendLayer) {
       }
   EXPECT_EQ(friends, 4);
   EXPECT_EQ(enemies, 1);
+}
+
+// A friend shoved into an enemy stops against it: the enemy never moves, so nothing the ball
+// pushes can close a gap between enemies.
+TEST_F(PlateBuild, FriendShovedIntoAnEnemyLeavesTheEnemyWhereItStands) {
+  Build();
+  scene_->RunStarts();
+  // The part's one enemy and the friend two cells to its left.
+  std::vector<entities::Element*> built;
+  for (const auto& group : track_.elements->decorationSkin[0].decorationGroups)
+    for (vok::Pool* pool : group.decorations)
+      for (vok::Node* n : pool->elements)
+        if (auto* e = dynamic_cast<entities::Element*>(n); e && e->states.create) built.push_back(e);
+  entities::Element* enemy = nullptr;
+  for (entities::Element* e : built)
+    if (e->gameObject().layer == entities::kEnemyLayer) enemy = e;
+  ASSERT_TRUE(enemy);
+  entities::Element* shoved = nullptr;
+  for (entities::Element* e : built)
+    if (e != enemy && std::abs(e->transform().position().z - enemy->transform().position().z) < 1e-4f)
+      shoved = e;
+  ASSERT_TRUE(shoved && shoved->components.rigidbody);
+  const engine::Vec3 enemyAt = enemy->transform().position();
+  const float shovedFrom = shoved->transform().position().x;
+  shoved->components.rigidbody->SetVelocity({6, 0, 0});
+  for (int i = 0; i < 100; ++i) physics_.Step(0.02f);
+
+  const engine::Vec3 enemyNow = enemy->transform().position();
+  EXPECT_NEAR(enemyNow.x, enemyAt.x, 1e-4f);
+  EXPECT_NEAR(enemyNow.z, enemyAt.z, 1e-4f);
+  const float shovedTo = shoved->transform().position().x;
+  EXPECT_GT(shovedTo, shovedFrom + 0.5f) << "the friend is pushable";
+  EXPECT_LT(shovedTo, enemyAt.x - 0.5f) << "and stops against the enemy";
 }
 
 // Elements that leave the scene during play go back to their pools, also after the pools were

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -89,7 +90,8 @@ class AdFixture : public ::testing::Test {
     config.interstitialTime = 1;
     config.videoTime = 2;
     config.autoClose = 0.5f;
-    network = std::make_unique<AdNetwork>(config);
+    network = std::make_unique<AdNetwork>(config, std::function<float()>{},
+                                          [] { return Internet::Status() != Internet::Type::NONE; });
     Ad::Bind({network.get(), &time, &tweens, &mixer, [this] { return clock; }});
     Ad::Connect();
   }

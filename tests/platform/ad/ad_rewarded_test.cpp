@@ -94,6 +94,17 @@ TEST_F(AdRewarded, NeverLoadedVideoFailsOnceAtTheTimeOutAndTheRetriesStop) {
   EXPECT_FALSE(network->overlay().open);
 }
 
+TEST_F(AdRewarded, GoingOfflineWhileWaitingFailsOnceAndClosesTheWait) {
+  Start(AdNetwork::Script::FILL, 3);
+  Request();
+  Run(1);
+  Internet::SetOverride("none");
+  Run(9.5f);
+  EXPECT_EQ(calls.results, std::vector<bool>{false});
+  EXPECT_EQ(calls.waits, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(network->overlay().open);
+}
+
 TEST_F(AdRewarded, VideoThatLoadsLateIsShownByTheRetries) {
   Start(AdNetwork::Script::FILL, 3.5f);
   Request();

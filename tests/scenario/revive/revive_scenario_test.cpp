@@ -48,7 +48,7 @@ class ReviveGame {
  public:
   ReviveGame(const std::filesystem::path& data, const std::string& ads) {
     engine::EngineConfig config;
-    config.headless = std::getenv("QUIFFLE_SHOT") == nullptr;
+    config.headless = true;
     config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
     config.dataDir = data.string();
     std::string error;
@@ -172,8 +172,11 @@ TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
   EXPECT_EQ(CountEvents(events, "videoads_show", "revive"), 1);
   EXPECT_EQ(CountEvents(events, "videoads_finish", "revive"), 1);
   EXPECT_EQ(CountEvents(events, "fullads_show", ""), 1);
-  for (const auto& e : events)
-    if (e["event"] == "videoads_show") EXPECT_TRUE(e["parameters"].contains("progress"));
+  for (const auto& e : events) {
+    if (e["event"] == "videoads_show") {
+      EXPECT_TRUE(e["parameters"].contains("progress"));
+    }
+  }
 }
 
 TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare) {
@@ -196,27 +199,6 @@ TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare)
   ASSERT_TRUE(game.RunUntilState(State::PREPARE, 40)) << game.session->StateName();
   EXPECT_EQ(game.revive().tally().revives, 0);
   EXPECT_EQ(game.revive().tally().declines, 1);
-}
-
-TEST(ReviveScenario, TmpShot) {
-  if (!std::getenv("QUIFFLE_SHOT")) GTEST_SKIP();
-  DataFolder data("revive-shot");
-  ReviveGame game(data.path, "fill");
-  ASSERT_TRUE(game.RunUntilState(State::MENU, 60));
-  ASSERT_TRUE(game.PlayAndLose());
-  game.Run(2.8);
-  game.engine->Screenshot("/tmp/ads-shot/revive.png");
-  game.Tap(*game.revive().buttons.action);
-  game.Run(3);
-  game.engine->Screenshot("/tmp/ads-shot/video.png");
-  game.Run(14);
-  game.engine->Screenshot("/tmp/ads-shot/video_end.png");
-  ASSERT_TRUE(game.RunUntilState(State::PREPARE, 40));
-  ASSERT_TRUE(game.PlayAndLose());
-  game.Run(2.8);
-  game.Tap(*game.revive().buttons.close);
-  game.Run(2.5);
-  game.engine->Screenshot("/tmp/ads-shot/interstitial.png");
 }
 
 TEST(ReviveScenario, UntouchedOfferRunsOutIntoFinish) {

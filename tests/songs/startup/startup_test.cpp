@@ -49,11 +49,8 @@ class Startup : public ::testing::Test {
     auto session = vok::BuildGameScene(engine->scene(), options);
     const long long beatsBefore = vok::application::EventManager::beatsRaised();
     int frame = 0;
-    for (; frame < frames && engine->Frame(); ++frame) {
-      // Background analysis runs at its own pace; give it wall time as a device would.
-      if (frame % 30 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (; frame < frames && engine->Frame(); ++frame)
       if (stop && stop()) break;
-    }
     state_ = session->StateName();
     beats_ = vok::application::EventManager::beatsRaised() - beatsBefore;
     if (Controller::Instance && Controller::Instance->controllers.songs)

@@ -116,14 +116,13 @@ std::optional<engine::Vec2> Autoplay::TouchPoint() const {
   const engine::Letterbox box = engine::Letterbox::Fit(input->screenSize);
   static constexpr engine::Vec2 kCandidates[] = {{540, 900}, {540, 700}, {540, 1100}, {320, 900},
                                                  {760, 900}, {540, 500}, {540, 1300}, {320, 1300}};
-  engine::UiEventSystem ui;
   auto& scene = *gameObject().scene();
   for (const engine::Vec2 design : kCandidates)
-    if (OnTouchArea(ui.HitTest(scene, design))) return box.ToPixels(design);
+    if (OnTouchArea(ui_.HitTest(scene, design))) return box.ToPixels(design);
   // Something covers the play area (an ad): a player closes it.
   for (float y = 60; y < 1920; y += 120)
     for (float x = 60; x < 1080; x += 120) {
-      const engine::PointerTarget* target = ui.HitTest(scene, {x, y});
+      const engine::PointerTarget* target = ui_.HitTest(scene, {x, y});
       if (target && target->gameObject().name == "Close") return box.ToPixels({x, y});
     }
   return std::nullopt;  // never a blind tap: it could land on an ad

@@ -10,6 +10,7 @@
 #include "app/autoplay_policy.h"
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/ui_event_system.h"
 
 namespace engine {
 class Input;
@@ -97,6 +98,7 @@ class Autoplay : public engine::Behaviour {
     engine::Vec2 centre;
   };
   std::vector<Seen> seen_, seenNext_;
+  engine::UiEventSystem ui_;  // hit tests only; kept so its buffers are reused
 };
 
 // Adds an Autoplay with `bot` ("good" or "idle"; anything else is logged and plays "good").

@@ -44,7 +44,7 @@ std::string FindContentRoot(const std::string& option, std::string* error) {
     *error = "content folder '" + option + "' does not exist";
     return {};
   }
-  for (const std::string candidate :
+  for (const std::string& candidate :
        {std::string(QUIFFLE_INSTALLED_CONTENT), std::string(QUIFFLE_SOURCE_DIR) + "/content"})
     if (fs::is_directory(candidate + "/Json", ec)) return candidate;
   *error =

@@ -3,7 +3,8 @@
 #pragma once
 
 #include <algorithm>
-#include <vector>
+
+#include "core/copy_on_write_list.h"
 
 namespace vok::application {
 
@@ -19,16 +20,25 @@ struct Beat {
 
 class BeatListeners {
  public:
+  using Snapshot = CopyOnWriteList<entities::Entity*>::Snapshot;
+
   static void Subscribe(entities::Entity* entity) {
-    if (std::find(listeners_.begin(), listeners_.end(), entity) == listeners_.end())
-      listeners_.push_back(entity);
+    const auto& items = listeners_.Items();
+    if (std::find(items.begin(), items.end(), entity) == items.end()) listeners_.Write().push_back(entity);
   }
-  static void Unsubscribe(entities::Entity* entity) { std::erase(listeners_, entity); }
-  // A copy, so a listener may unsubscribe while the event is being raised.
-  [[nodiscard]] static std::vector<entities::Entity*> Listeners() { return listeners_; }
+  static void Unsubscribe(entities::Entity* entity) {
+    const auto& items = listeners_.Items();
+    if (std::find(items.begin(), items.end(), entity) != items.end()) std::erase(listeners_.Write(), entity);
+  }
+  static void Clear() {
+    if (!listeners_.Items().empty()) listeners_.Write().clear();
+  }
+  // The listeners as they stand: a listener may join or leave while the event is being raised
+  // and the walk over this snapshot goes on over the old list.
+  [[nodiscard]] static Snapshot Listeners() { return listeners_.Read(); }
 
  private:
-  static inline std::vector<entities::Entity*> listeners_;
+  static inline CopyOnWriteList<entities::Entity*> listeners_;
 };
 
 }  // namespace vok::application

@@ -19,6 +19,9 @@ class Text : public Node {
   void SetData(std::initializer_list<int> values);
 
   std::string parameter;
+
+ private:
+  std::string filled_;  // kept between calls for its storage
 };
 
 }  // namespace vok::entities

@@ -74,12 +74,18 @@ Tweener::Tween Tweener::GetSequence() {
 }
 
 void Tweener::StopTweens(bool reset) {
-  // Copy: destroying edits the list.
-  const std::vector<Tween> all = sequences;
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    if (!reset && it->IsValid() && it->Id() == kButtonAnimation) continue;
-    DestroySequence(*it);
-  }
+  const auto survives = [reset](const Tween& t) {
+    return !reset && t.IsValid() && t.Id() == kButtonAnimation;
+  };
+  // Destroying edits the list, so the walk runs over the list taken out of `sequences`; its
+  // storage goes back afterwards, so stopping every beat allocates nothing.
+  std::vector<Tween> all;
+  all.swap(sequences);
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (!survives(*it)) DestroySequence(*it);
+  std::erase_if(all, [&](const Tween& t) { return !survives(t); });
+  all.insert(all.end(), sequences.begin(), sequences.end());
+  sequences.swap(all);
   if (reset) Tweens().KillTarget(TargetKey());
 }
 

@@ -34,12 +34,17 @@ void HitWalk(GameObject& o, Vec2 point, PointerTarget*& best) {
 }  // namespace
 
 PointerTarget* UiEventSystem::HitTest(Scene& scene, Vec2 design) const {
-  std::vector<std::pair<int, GameObject*>> canvases;
+  auto& canvases = canvases_;
+  canvases.clear();
+  // Highest order first, ties in scene order: inserted after their equals, which, unlike
+  // stable_sort, needs no buffer of its own.
   for (const auto& root : scene.roots())
-    if (const auto* canvas = root->GetComponent<Canvas>(); canvas && root->activeSelf())
-      canvases.emplace_back(canvas->sortingOrder, root.get());
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
+    if (const auto* canvas = root->GetComponent<Canvas>(); canvas && root->activeSelf()) {
+      const int order = canvas->sortingOrder;
+      const auto at = std::upper_bound(canvases.begin(), canvases.end(), order,
+                                       [](int o, const auto& entry) { return o > entry.first; });
+      canvases.emplace(at, order, root.get());
+    }
   for (auto& [order, root] : canvases) {
     PointerTarget* best = nullptr;
     HitWalk(*root, design, best);

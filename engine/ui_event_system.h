@@ -2,11 +2,15 @@
 // element under the pointer (topmost first: higher canvas sorting order, then later siblings).
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "engine/input.h"
 #include "engine/letterbox.h"
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class PointerTarget;
 
@@ -21,6 +25,8 @@ class UiEventSystem {
  private:
   PointerTarget* pressed_ = nullptr;
   PointerTarget* hovered_ = nullptr;
+  // HitTest's canvas list, kept for its storage: it runs several times a frame.
+  mutable std::vector<std::pair<int, GameObject*>> canvases_;
 };
 
 }  // namespace engine

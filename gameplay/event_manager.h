@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/beat.h"
+#include "core/copy_on_write_list.h"
 
 namespace vok::application {
 
@@ -50,8 +51,8 @@ class EventManager {
     HandlerId id;
     Handler handler;
   };
-  static inline std::vector<Entry<BeatHandler>> beat_;
-  static inline std::vector<Entry<SubBeatHandler>> subBeat_;
+  static inline CopyOnWriteList<Entry<BeatHandler>> beat_;
+  static inline CopyOnWriteList<Entry<SubBeatHandler>> subBeat_;
   static inline HandlerId nextId_ = 1;
   static inline long long beatsRaised_ = 0;
 };

@@ -1,5 +1,5 @@
 // The level composer. The map and the part counts may come from a remote server, so each
-// specification is read on its own: a bad one is logged and skipped, the others still make
+// draw is read on its own: a bad one is logged and skipped, the others still make
 // the level.
 #include "gameplay/level_composer.h"
 
@@ -37,21 +37,21 @@ bool Refuse(std::string& why, std::string reason) {
   return false;
 }
 
-// Reads one group specification ("n", "n,a-b-c" or "n,lo,hi"); false with `why` when it does
+// Reads one group draw ("n", "n,a-b-c" or "n,lo,hi"); false with `why` when it does
 // not read. A count of 0 or less reads, and takes nothing.
-bool ReadSpecification(std::string_view text, std::int32_t group, const std::vector<std::int32_t>& partCounts,
-                       int level, GroupSpecification& out, std::string& why) {
+bool ReadGroupDraw(std::string_view text, std::int32_t group, const std::vector<std::int32_t>& partCounts,
+                   int level, GroupDraw& out, std::string& why) {
   const auto fields = SplitTrimmed(text, ',');
-  out = GroupSpecification{};
+  out = GroupDraw{};
   out.group = group;
   if (fields.size() > 3) return Refuse(why, "more than three fields");
   const auto count = ReadLenientInt(fields[0]);
   if (!count) return Refuse(why, InvalidConversionMessage(fields[0]));
   out.count = *count;
-  if (out.count > kMaxPartsPerSpecification) {
+  if (out.count > kMaxPartsPerDraw) {
     spdlog::warn("Level map: level {} group {} asks for {} parts; taking {}", level, group, out.count,
-                 kMaxPartsPerSpecification);
-    out.count = kMaxPartsPerSpecification;
+                 kMaxPartsPerDraw);
+    out.count = kMaxPartsPerDraw;
   }
   if (out.count <= 0) return true;
   if (fields.size() == 2) {
@@ -100,49 +100,47 @@ std::vector<std::string> SplitLevelDescriptions(std::string_view mapText) {
   return descriptions;
 }
 
-std::vector<GroupSpecification> ReadLevelDescription(std::string_view description,
-                                                     const std::vector<std::int32_t>& partCounts, int level,
-                                                     std::vector<std::string>* problems) {
-  std::vector<GroupSpecification> specifications;
+std::vector<GroupDraw> ReadLevelDescription(std::string_view description,
+                                            const std::vector<std::int32_t>& partCounts, int level,
+                                            std::vector<std::string>* problems) {
+  std::vector<GroupDraw> draws;
   for (const auto section : SplitTrimmed(description, ';')) {
     if (section.empty()) continue;
     const auto texts = SplitTrimmed(section, '|');
     for (std::size_t group = 0; group < texts.size(); ++group) {
       if (texts[group].empty()) continue;
-      GroupSpecification specification;
+      GroupDraw draw;
       std::string why;
-      if (ReadSpecification(texts[group], static_cast<std::int32_t>(group), partCounts, level, specification,
-                            why)) {
-        if (specification.count > 0) specifications.push_back(std::move(specification));
+      if (ReadGroupDraw(texts[group], static_cast<std::int32_t>(group), partCounts, level, draw, why)) {
+        if (draw.count > 0) draws.push_back(std::move(draw));
         continue;
       }
       const auto problem =
-          fmt::format("level {} group {} specification \"{}\" skipped: {}", level, group, texts[group], why);
+          fmt::format("level {} group {} draw \"{}\" skipped: {}", level, group, texts[group], why);
       spdlog::warn("Level map: {}", problem);
       if (problems) problems->push_back(problem);
     }
   }
-  return specifications;
+  return draws;
 }
 
-std::vector<std::int32_t> PossibleIndexes(const GroupSpecification& specification) {
-  if (!specification.candidates.empty()) return specification.candidates;
+std::vector<std::int32_t> PossibleIndexes(const GroupDraw& draw) {
+  if (!draw.candidates.empty()) return draw.candidates;
   std::vector<std::int32_t> indexes;
-  for (std::int32_t i = specification.lo; i <= specification.hi; ++i) indexes.push_back(i);
+  for (std::int32_t i = draw.lo; i <= draw.hi; ++i) indexes.push_back(i);
   return indexes;
 }
 
 std::vector<PartRef> ChooseMapParts(std::string_view description, const std::vector<std::int32_t>& partCounts,
                                     const RandomRange& random, int level) {
   std::vector<PartRef> parts;
-  for (const auto& specification : ReadLevelDescription(description, partCounts, level)) {
-    for (std::int32_t k = 0; k < specification.count; ++k) {
+  for (const auto& draw : ReadLevelDescription(description, partCounts, level)) {
+    for (std::int32_t k = 0; k < draw.count; ++k) {
       const std::int32_t index =
-          specification.candidates.empty()
-              ? random(specification.lo, specification.hi)
-              : specification
-                    .candidates[random(0, static_cast<std::int32_t>(specification.candidates.size()) - 1)];
-      parts.push_back({specification.group, index});
+          draw.candidates.empty()
+              ? random(draw.lo, draw.hi)
+              : draw.candidates[random(0, static_cast<std::int32_t>(draw.candidates.size()) - 1)];
+      parts.push_back({draw.group, index});
     }
   }
   return parts;

@@ -29,8 +29,8 @@ using PartSource = std::function<std::optional<std::string>(std::int32_t group, 
 inline constexpr std::string_view kDefaultPartCount = "25,35,11";
 // Random levels draw from groups 0 to 2, so fewer groups than this cannot compose them.
 inline constexpr std::size_t kRandomGroups = 3;
-// A hostile map could ask for any number of parts; more than this per specification is cut.
-inline constexpr std::int32_t kMaxPartsPerSpecification = 100;
+// A hostile map could ask for any number of parts; more than this per draw is cut.
+inline constexpr std::int32_t kMaxPartsPerDraw = 100;
 
 // The highest part index of each group ("25,35,11": a draw takes 0..25 of group 0). A text
 // that is not a list of at least three whole numbers of 0 or more falls back, with a log line,
@@ -41,9 +41,9 @@ inline constexpr std::int32_t kMaxPartsPerSpecification = 100;
 // empty text is one empty description.
 [[nodiscard]] std::vector<std::string> SplitLevelDescriptions(std::string_view mapText);
 
-// One group specification of a level description, read: `count` parts of `group`, each drawn
+// One group draw of a level description, read: `count` parts of `group`, each drawn
 // from `candidates` or else from `lo` to `hi` (both included, hi already cut to the part count).
-struct GroupSpecification {
+struct GroupDraw {
   std::int32_t group = 0;
   std::int32_t count = 0;
   std::vector<std::int32_t> candidates;
@@ -51,16 +51,17 @@ struct GroupSpecification {
   std::int32_t hi = 0;
 };
 
-// The specifications of one level description in track order (section by section, by group
-// within a section). A specification that does not read (not a number, a group past the part
+// The draws of one level description in track order (section by section, by group
+// within a section). A draw that does not read (not a number, a group past the part
 // counts for the forms that need its count, an empty range, more than three fields) is left
 // out with a log line naming `level` and, when given, a line in `problems`.
-[[nodiscard]] std::vector<GroupSpecification> ReadLevelDescription(
-    std::string_view description, const std::vector<std::int32_t>& partCounts, int level,
-    std::vector<std::string>* problems = nullptr);
+[[nodiscard]] std::vector<GroupDraw> ReadLevelDescription(std::string_view description,
+                                                          const std::vector<std::int32_t>& partCounts,
+                                                          int level,
+                                                          std::vector<std::string>* problems = nullptr);
 
-// Every part index a specification can draw.
-[[nodiscard]] std::vector<std::int32_t> PossibleIndexes(const GroupSpecification& specification);
+// Every part index a draw can draw.
+[[nodiscard]] std::vector<std::int32_t> PossibleIndexes(const GroupDraw& draw);
 
 // The parts of one level description, in track order (first = met first).
 [[nodiscard]] std::vector<PartRef> ChooseMapParts(std::string_view description,

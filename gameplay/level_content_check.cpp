@@ -194,14 +194,13 @@ ContentReport CheckContent(const engine::Resources& resources, const ContentChec
   for (std::size_t level = 0; level < descriptions.size(); ++level) {
     ++report.levelsChecked;
     std::vector<std::string> mapProblems;
-    const auto specifications =
+    const auto draws =
         ReadLevelDescription(descriptions[level], counts, static_cast<int>(level), &mapProblems);
     for (const auto& p : mapProblems) report.problems.push_back(mapPath + ": " + p);
-    if (specifications.empty())
-      report.problems.push_back(fmt::format("{}: level {} has no part", mapPath, level));
-    for (const auto& specification : specifications) {
-      for (const auto index : PossibleIndexes(specification)) {
-        const auto path = fmt::format("Parts/{}/__{}", specification.group, index);
+    if (draws.empty()) report.problems.push_back(fmt::format("{}: level {} has no part", mapPath, level));
+    for (const auto& draw : draws) {
+      for (const auto index : PossibleIndexes(draw)) {
+        const auto path = fmt::format("Parts/{}/__{}", draw.group, index);
         if (!resources.Exists(path)) {
           report.problems.push_back(
               fmt::format("{}: level {} names {}, which is missing", mapPath, level, path));

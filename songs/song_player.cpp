@@ -142,7 +142,7 @@ void SongPlayer::PollJob() {
                  analysis_->beats.size());
     // Beats start where the listener is now; those already heard are not raised late.
     cursor_.SetAnalysis(analysis_.get(), clip_.length(), heardPass_, heardPosition_);
-    for (Listener* listener : std::vector<Listener*>(listeners_)) listener->OnSongLoaded();
+    for (std::size_t i = 0, n = listeners_.size(); i < n; ++i) listeners_[i]->OnSongLoaded();
   }
 }
 
@@ -200,17 +200,19 @@ void SongPlayer::SetLoop(bool loop) {
   if (source) source->SetLoop(loop);
 }
 
+// Listeners are only ever appended, so a walk by index up to the count at its start reaches
+// exactly those attached before the event, even when one attaches another, and copies nothing.
 void SongPlayer::Beat(const application::BeatRecord& beat) {
-  for (Listener* listener : std::vector<Listener*>(listeners_)) listener->Beat(beat);
+  for (std::size_t i = 0, n = listeners_.size(); i < n; ++i) listeners_[i]->Beat(beat);
 }
 
 void SongPlayer::SubBeat(const application::BeatRecord& beat, int count) {
-  for (Listener* listener : std::vector<Listener*>(listeners_)) listener->SubBeat(beat, count);
+  for (std::size_t i = 0, n = listeners_.size(); i < n; ++i) listeners_[i]->SubBeat(beat, count);
 }
 
 void SongPlayer::SongEnded() {
   inSongEnded_ = true;
-  for (Listener* listener : std::vector<Listener*>(listeners_)) listener->SongEnd();
+  for (std::size_t i = 0, n = listeners_.size(); i < n; ++i) listeners_[i]->SongEnd();
   inSongEnded_ = false;
 }
 

@@ -91,7 +91,7 @@ class SongPlayer final : public engine::Behaviour, private BeatCursor::Sink {
   void SubBeat(const application::BeatRecord& beat, int count) override;
   void SongEnded() override;
 
-  std::vector<Listener*> listeners_;
+  std::vector<Listener*> listeners_;  // only ever appended: the notifications walk it by index
   std::shared_ptr<Job> job_;
   std::vector<std::pair<std::shared_ptr<Job>, std::unique_ptr<std::thread>>> workers_;
   engine::AudioClip clip_;

@@ -1,12 +1,16 @@
 // Autoplay frames: the whole game played by the good bot, headless, as `quiffle --headless
 // --autoplay` plays it. Frames are timed one by one on the thread's CPU clock; allocations are
-// counted by this program's own operator new.
+// counted by this program's own operator new. With QUIFFLE_ALLOC_TRACE=N set, the first N
+// allocations of the measured frames print a backtrace to standard error (feed the offsets to
+// addr2line -f -C -e bench_autoplay_frame).
 #include <benchmark/benchmark.h>
+#include <execinfo.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -22,6 +26,33 @@
 namespace {
 
 std::atomic<long long> g_allocations{0};
+
+// Backtraces of measured-frame allocations, for finding where they come from.
+std::atomic<bool> g_tracing{false};
+long long g_tracesLeft = 0;
+thread_local bool t_inTrace = false;
+
+void TraceAllocation(std::size_t size) {
+  if (t_inTrace || g_tracesLeft <= 0) return;
+  t_inTrace = true;
+  --g_tracesLeft;
+  void* frames[24];
+  const int depth = backtrace(frames, 24);
+  char line[64];
+  const int n = std::snprintf(line, sizeof line, "--- allocation of %zu bytes\n", size);
+  if (n > 0) (void)!::write(STDERR_FILENO, line, static_cast<std::size_t>(n));
+  backtrace_symbols_fd(frames, depth, STDERR_FILENO);
+  t_inTrace = false;
+}
+
+void StartTracing() {
+  const char* count = std::getenv("QUIFFLE_ALLOC_TRACE");
+  if (!count) return;
+  void* warmUp[1];
+  backtrace(warmUp, 1);  // loads the unwinder now, so its own allocations stay out of the trace
+  g_tracesLeft = std::atoll(count);
+  g_tracing = true;
+}
 
 double ThreadCpuMs() {
   timespec t{};
@@ -39,6 +70,7 @@ FrameStats Measure(Frame frame, int warm, int frames) {
   for (int i = 0; i < warm; ++i) frame();
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(frames));
+  StartTracing();
   const long long before = g_allocations.load();
   for (int i = 0; i < frames; ++i) {
     const double t0 = ThreadCpuMs();
@@ -46,6 +78,7 @@ FrameStats Measure(Frame frame, int warm, int frames) {
     ms.push_back(ThreadCpuMs() - t0);
   }
   const long long allocations = g_allocations.load() - before;
+  g_tracing = false;
   std::sort(ms.begin(), ms.end());
   FrameStats s;
   s.median = ms[ms.size() / 2];
@@ -113,6 +146,7 @@ BENCHMARK(BM_AutoplayFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_tracing.load(std::memory_order_relaxed)) TraceAllocation(size);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }

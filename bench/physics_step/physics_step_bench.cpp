@@ -4,10 +4,7 @@
 // dynamic bodies that sleep until something meets them.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "engine/context.h"
@@ -16,27 +13,8 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene.h"
-
 // Counts heap allocations, so the benchmark can show that a warm step makes none.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot see that the replaced operator new above is malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/counting_new.h"
 
 namespace {
 
@@ -113,15 +91,15 @@ void Run(benchmark::State& state, bool dynamicBlocks, bool deliver) {
   Track track(dynamicBlocks);
   int steps = 0;
   long timedSteps = 0;
-  long allocated = 0;
+  long long allocated = 0;
   for (auto _ : state) {
     ++timedSteps;
-    const long before = allocations.load(std::memory_order_relaxed);
+    const long long before = testsupport::AllocationsSoFar();
     // The steering keeps the ball going forward; a run of 5 seconds covers 30 rows.
     track.ball->SetVelocity({0, track.ball->velocity().y, 6});
     track.physics.Step(0.02f);
     if (deliver) track.physics.DispatchContacts();
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += testsupport::AllocationsSoFar() - before;
     if (++steps == 250) {
       state.PauseTiming();
       track.Reset();

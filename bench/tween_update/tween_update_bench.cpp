@@ -4,34 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/tween/tween_manager.h"
-
 // Counts heap allocations, so the benchmark can show that a warm frame makes none.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot see that the replaced operator new above is malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/counting_new.h"
 
 namespace {
 
@@ -89,10 +67,11 @@ double SecondsFor(int frames, F&& frame) {
 void BM_TweenFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   World world(n);
-  const long before = allocations.load();
+  const long long before = testsupport::AllocationsSoFar();
   for (auto _ : state) world.tweens.Update(kFrame, kFrame);
-  state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                      static_cast<double>(state.iterations()));
+  state.counters["allocs/frame"] =
+      benchmark::Counter(static_cast<double>(testsupport::AllocationsSoFar() - before) /
+                         static_cast<double>(state.iterations()));
   state.counters["tweens"] = static_cast<double>(n) * 5;
   state.SetItemsProcessed(state.iterations() * n);
   // The same number of frames of the floor, timed here so that the ratio compares like with like.
@@ -125,10 +104,11 @@ void BM_EntranceMadeAndFinished(benchmark::State& state) {
     for (int f = 0; f < 50; ++f) tweens.Update(kFrame, kFrame);
   };
   for (int i = 0; i < 10; ++i) entrance();  // warm
-  const long before = allocations.load();
+  const long long before = testsupport::AllocationsSoFar();
   for (auto _ : state) entrance();
-  state.counters["allocs/entrance"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                         static_cast<double>(state.iterations()));
+  state.counters["allocs/entrance"] =
+      benchmark::Counter(static_cast<double>(testsupport::AllocationsSoFar() - before) /
+                         static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EntranceMadeAndFinished);
 

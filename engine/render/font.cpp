@@ -155,11 +155,6 @@ bool Font::Bake(FontAtlas& atlas, int pixelHeight) const {
 
 namespace {
 
-struct LineSpan {
-  size_t begin, end;  // byte range
-  float width;        // atlas pixels
-};
-
 const FontAtlas::Glyph* GlyphOf(const FontAtlas& atlas, char32_t c) {
   if (const auto* g = atlas.Find(c)) return g;
   return atlas.Find(U'?');
@@ -172,7 +167,7 @@ float AdvanceOf(const FontAtlas& atlas, char32_t c) {
 
 // Splits at '\n', then wraps each paragraph at spaces so no line passes maxWidth unless a
 // single word is wider than that.
-void BreakLines(const FontAtlas& atlas, std::string_view s, float maxWidth, std::vector<LineSpan>& lines) {
+void BreakLines(const FontAtlas& atlas, std::string_view s, float maxWidth, std::vector<TextLine>& lines) {
   size_t lineStart = 0, at = 0, lastSpace = std::string_view::npos;
   float width = 0, widthAtSpace = 0;
   while (at <= s.size()) {
@@ -209,16 +204,22 @@ void BreakLines(const FontAtlas& atlas, std::string_view s, float maxWidth, std:
 
 void Font::Layout(const FontAtlas& atlas, std::string_view utf8, float fontSize, const Rect& rect,
                   Text::Align align, std::vector<GlyphQuad>& out) {
+  std::vector<TextLine> lines;
+  Layout(atlas, utf8, fontSize, rect, align, out, lines);
+}
+
+void Font::Layout(const FontAtlas& atlas, std::string_view utf8, float fontSize, const Rect& rect,
+                  Text::Align align, std::vector<GlyphQuad>& out, std::vector<TextLine>& lines) {
+  lines.clear();
   if (atlas.pixelHeight <= 0 || utf8.empty() || fontSize <= 0) return;
   const float scale = fontSize / static_cast<float>(atlas.pixelHeight);  // design units per atlas pixel
-  std::vector<LineSpan> lines;
   BreakLines(atlas, utf8, rect.width / scale, lines);
   const float lineHeight = (atlas.ascent - atlas.descent + atlas.lineGap) * scale;
   const float textHeight =
       (atlas.ascent - atlas.descent) * scale + lineHeight * static_cast<float>(lines.size() - 1);
   const float top = rect.y + rect.height / 2 + textHeight / 2;
   for (size_t i = 0; i < lines.size(); ++i) {
-    const LineSpan& line = lines[i];
+    const TextLine& line = lines[i];
     const float lineWidth = line.width * scale;
     float x = rect.x;
     if (align == Text::Align::CENTER) x = rect.x + (rect.width - lineWidth) / 2;

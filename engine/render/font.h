@@ -21,6 +21,12 @@ struct GlyphQuad {
   Vec2 uvMin, uvMax;  // atlas, v down (uvMin is the top-left texel corner)
 };
 
+// One laid-out line of a string: its byte range and width in atlas pixels.
+struct TextLine {
+  size_t begin = 0, end = 0;
+  float width = 0;
+};
+
 struct FontAtlas {
   struct Glyph {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the pen on the baseline, y down
@@ -52,6 +58,10 @@ class Font {
   // Codepoints the font lacks draw as '?'.
   static void Layout(const FontAtlas& atlas, std::string_view utf8, float fontSize, const Rect& rect,
                      Text::Align align, std::vector<GlyphQuad>& out);
+  // The same, breaking lines into `lines` (cleared first), so a caller that lays text out every
+  // frame keeps its storage.
+  static void Layout(const FontAtlas& atlas, std::string_view utf8, float fontSize, const Rect& rect,
+                     Text::Align align, std::vector<GlyphQuad>& out, std::vector<TextLine>& lines);
 
  private:
   Font() = default;

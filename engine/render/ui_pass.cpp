@@ -67,7 +67,7 @@ void UiPass::AddText(const GameObject& object, const Rect& rect, float alpha, co
   if (size <= 0) return;
   const FontAtlas& atlas = font_->AtlasFor(size * pixelsPerUnit);
   glyphs_.clear();
-  Font::Layout(atlas, text->text, size, rect, text->alignment, glyphs_);
+  Font::Layout(atlas, text->text, size, rect, text->alignment, glyphs_, lines_);
   if (glyphs_.empty()) return;
   const GLuint texture = AtlasTexture(atlas);
   const Color& c = text->color;

@@ -42,6 +42,7 @@ class UiPass {
   size_t capacity_ = 0;
   UiBatch batch_;
   std::vector<GlyphQuad> glyphs_;
+  std::vector<TextLine> lines_;  // Layout's line buffer, kept for its storage
   struct UploadedAtlas {
     GLuint id = 0;
     std::uint64_t generation = 0;

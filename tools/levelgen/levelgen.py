@@ -121,7 +121,7 @@ def parts_of(patterns):
         yield [mirrored(r) for r in rows]
 
 
-def specification(count, lo, hi):
+def draw(count, lo, hi):
     return f"{count},{lo},{max(lo, hi)}"
 
 
@@ -129,13 +129,13 @@ def level_description(j, counts):
     # Ranges slide up the groups as the level number grows; every fifth level picks from a
     # hand-chosen list, and the last levels also draw from a whole group.
     g0lo = min(counts[0] - 6, j // 2)
-    first = [specification(2 + j // 20, g0lo, g0lo + 6)]
+    first = [draw(2 + j // 20, g0lo, g0lo + 6)]
     if j >= 3:
         g1lo = min(counts[1] - 6, (j - 3) * (counts[1] - 6) // 46)
-        first.append(specification(1 + j // 12, g1lo, g1lo + 6))
+        first.append(draw(1 + j // 12, g1lo, g1lo + 6))
     sections = ["|".join(first)]
     if j >= 10:
-        second = [specification(1, g0lo, counts[0])]
+        second = [draw(1, g0lo, counts[0])]
         if j % 5 == 0:
             picks = "-".join(str(min(counts[1], (j - 10) * counts[1] // 40 + k)) for k in (0, 2, 4))
             second.append(f"{1 + j // 25},{picks}")
@@ -143,10 +143,10 @@ def level_description(j, counts):
             second.append("1")
         else:
             g1lo = min(counts[1] - 4, (j - 10) * (counts[1] - 4) // 40)
-            second.append(specification(1 + j // 20, g1lo, g1lo + 4))
+            second.append(draw(1 + j // 20, g1lo, g1lo + 4))
         if j >= 20:
             g2lo = min(counts[2] - 2, (j - 20) * (counts[2] - 2) // 29)
-            second.append(specification(1 + (j - 20) // 15, g2lo, g2lo + 2))
+            second.append(draw(1 + (j - 20) // 15, g2lo, g2lo + 2))
         sections.append("|".join(second))
     return ";".join(sections)
 

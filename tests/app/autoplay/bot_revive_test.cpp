@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "core/controller.h"
-#include "game_harness.h"
 #include "screens/screen_revive.h"
+#include "tests/app/autoplay/game_harness.h"
 
 namespace {
 
 TEST(BotRevive, TakesTheFirstOfferOfARunAndDeclinesTheSecond) {
-  gametest::DataFolder data("bot-revive");
+  testsupport::TempDir data("bot-revive");
   // The idle bot never steers; from level 8 on the middle lane is blocked, so it loses twice.
-  gametest::Game game(data.path, 1, "idle", 8, "fill", "wifi");
+  gametest::Game game(data.path(), 1, "idle", 8, "fill", "wifi");
   ASSERT_NE(game.engine, nullptr);
   ASSERT_TRUE(game.PlayRuns(1, 240));
   const auto* revive = vok::application::Controller::Instance->screens.revive;
@@ -21,7 +21,9 @@ TEST(BotRevive, TakesTheFirstOfferOfARunAndDeclinesTheSecond) {
   ASSERT_FALSE(game.lines.empty());
   const std::string& line = game.lines.front();
   EXPECT_NE(line.find("\"revives\":1"), std::string::npos) << line;
-  if (line.find("\"result\":\"lose\"") != std::string::npos) EXPECT_EQ(revive->tally().declines, 1) << line;
+  if (line.find("\"result\":\"lose\"") != std::string::npos) {
+    EXPECT_EQ(revive->tally().declines, 1) << line;
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game_harness.h"
+#include "tests/app/autoplay/game_harness.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ class LevelProof : public testing::TestWithParam<int> {};
 TEST_P(LevelProof, GoodBotCompletesTheLevelUnderEachOfThreeSeeds) {
   const int level = GetParam();
   for (const int seed : kSeeds) {
-    gametest::DataFolder data("proof-" + std::to_string(level) + "-" + std::to_string(seed));
-    gametest::Game game(data.path, static_cast<std::uint32_t>(seed), "good", level);
+    testsupport::TempDir data("proof-" + std::to_string(level) + "-" + std::to_string(seed));
+    gametest::Game game(data.path(), static_cast<std::uint32_t>(seed), "good", level);
     ASSERT_TRUE(game.engine);
     // Levels run well under four minutes of game time, menu included.
     ASSERT_TRUE(game.PlayRuns(1, 240))

@@ -4,38 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/io/preferences.h"
+#include "tests/support/bound_preferences.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 class StorageFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("storage-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    Reopen();
-  }
-  void TearDown() override {
-    vok::Storage::Bind(nullptr);
-    prefs_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-  void Reopen() {
-    vok::Storage::Bind(nullptr);
-    prefs_.reset();
-    std::string error;
-    prefs_ = engine::Preferences::Open((dir_ / "prefs.sqlite3").string(), &error);
-    ASSERT_NE(prefs_, nullptr) << error;
-    vok::Storage::Bind(prefs_.get());
-  }
+  void SetUp() override { Reopen(); }
+  void TearDown() override { prefs_.Close(); }
+  void Reopen() { prefs_.Reopen(); }
 
-  std::filesystem::path dir_;
-  std::unique_ptr<engine::Preferences> prefs_;
+  testsupport::TempDir dir_{"storage"};
+  testsupport::BoundPreferences prefs_{dir_ / "prefs.sqlite3"};
 };
 
 TEST_F(StorageFile, MissingKeysReadZeroFalseAndEmpty) {

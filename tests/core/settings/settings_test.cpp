@@ -6,6 +6,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/io/preferences.h"
 #include "platform/remote.h"
 #include "platform/track_counter.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -174,10 +176,9 @@ TEST_F(SettingsFile, CreationWritesTheSettingsBlockWithoutAnyKey) {
 }
 
 TEST_F(SettingsFile, DisabledLogsWriteNoBlock) {
-  const std::string path = ::testing::TempDir() + "/quiet.json";
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  std::fputs(R"({"disableApplicationLogs": true})", file);
-  std::fclose(file);
+  const testsupport::TempDir dir("settings");
+  const std::string path = dir / "quiet.json";
+  std::ofstream(path) << R"({"disableApplicationLogs": true})";
   LogCapture log;
   Start(path);
   EXPECT_FALSE(log.Contains("Applicaion started"));

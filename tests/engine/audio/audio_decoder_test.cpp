@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <thread>
 
 #include "tests/engine/audio/wav_bytes.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
@@ -64,8 +64,7 @@ TEST(AudioDecoder, MemoryAndFileGiveTheSameSamples) {
 }
 
 TEST(AudioDecoder, ChoosesTheFormatByContentNotByName) {
-  const auto dir = std::filesystem::temp_directory_path() / ("quiffle_audio_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testsupport::TempDir dir("audio");
   const auto mp3 = ReadFixture("tone_stereo_44100.mp3");
   const auto wav = test::MakeWav({.channels = 1, .samples = {100, 200, 300}});
   std::ofstream(dir / "song.wav", std::ios::binary)
@@ -73,9 +72,8 @@ TEST(AudioDecoder, ChoosesTheFormatByContentNotByName) {
   std::ofstream(dir / "effect.mp3", std::ios::binary)
       .write(reinterpret_cast<const char*>(wav.data()), wav.size());
 
-  const auto song = DecodeAudioFile((dir / "song.wav").string());
-  const auto effect = DecodeAudioFile((dir / "effect.mp3").string());
-  std::filesystem::remove_all(dir);
+  const auto song = DecodeAudioFile(dir / "song.wav");
+  const auto effect = DecodeAudioFile(dir / "effect.mp3");
   ASSERT_TRUE(song && effect);
   EXPECT_EQ(song->Frames(), 88200u);
   EXPECT_EQ(effect->Frames(), 3u);

@@ -2,28 +2,12 @@
 // This program counts every operator new, per thread, to hold Mix and the null device to that.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
+#include <vector>
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/null_audio_device.h"
 #include "tests/engine/audio/test_clips.h"
-
-namespace {
-thread_local long allocationCount = 0;
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocationCount;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/counting_new.h"
 
 namespace engine {
 namespace {
@@ -42,14 +26,14 @@ TEST(MixerAllocations, MixingLoopsEndsAndPausesAllocatesNothing) {
   NullAudioDevice device(mixer);
   std::vector<float> buffer(512 * Mixer::kChannels);
 
-  const long before = allocationCount;
+  const long long before = testsupport::ThreadAllocationsSoFar();
   for (int i = 0; i < 100; ++i) {
     mixer.Mix(buffer);
     if (i == 50) mixer.SetPaused(true);
     if (i == 60) mixer.SetPaused(false);
   }
   device.Advance(1.0);
-  EXPECT_EQ(allocationCount - before, 0);
+  EXPECT_EQ(testsupport::ThreadAllocationsSoFar() - before, 0);
 }
 
 }  // namespace

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using engine::DataPaths;
 using engine::DataPathsEnvironment;
-using engine::testing::TempDir;
+using testsupport::TempDir;
 
 TEST(DataPaths, FoldersFollowTheOptionThenXdgThenHome) {
   const struct {

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <random>
 
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using engine::Preferences;
-using engine::testing::TempDir;
+using testsupport::TempDir;
 namespace fs = std::filesystem;
 
 std::unique_ptr<Preferences> OpenOrFail(const std::string& path) {

@@ -4,22 +4,21 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using engine::WebRequest;
 using engine::WebRequests;
-using engine::testing::TempDir;
+using testsupport::ClosedPort;
+using testsupport::TempDir;
 
 constexpr std::size_t kBigSize = 2 << 20;
 constexpr std::size_t kPiece = 32 << 10;
@@ -37,7 +36,7 @@ std::string Pattern(std::size_t offset, std::size_t size) {
 class LoopbackServer {
  public:
   LoopbackServer() {
-    server_.Get("/big", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/big", [](const httplib::Request&, httplib::Response& response) {
       response.set_content_provider(kBigSize, "application/octet-stream",
                                     [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                       const std::size_t size = std::min(length, kPiece);
@@ -46,7 +45,7 @@ class LoopbackServer {
                                       return sink.write(piece.data(), piece.size());
                                     });
     });
-    server_.Get("/chunked", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/chunked", [](const httplib::Request&, httplib::Response& response) {
       response.set_chunked_content_provider("text/plain", [](std::size_t offset, httplib::DataSink& sink) {
         if (offset >= kBigSize) {
           sink.done();
@@ -57,7 +56,7 @@ class LoopbackServer {
       });
     });
     // Promises 4000 bytes, sends 1000, then hangs up.
-    server_.Get("/cut", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/cut", [](const httplib::Request&, httplib::Response& response) {
       response.set_content_provider(4000, "application/octet-stream",
                                     [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                       if (offset >= 1000) return false;
@@ -65,20 +64,21 @@ class LoopbackServer {
                                       return sink.write(piece.data(), piece.size());
                                     });
     });
-    server_.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
       response.status = 500;
       response.set_content("boom", "text/plain");
     });
-    server_.Get("/text", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/text", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"ok": true})", "application/json");
     });
-    server_.Get("/moved",
-                [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/text"); });
-    server_.Get("/escape", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/moved", [](const httplib::Request&, httplib::Response& response) {
+      response.set_redirect("/text");
+    });
+    http_.server.Get("/escape", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("file:///etc/passwd");
     });
     // Sends a little, then goes silent (until the server stops).
-    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/stall", [this](const httplib::Request&, httplib::Response& response) {
       response.set_content_provider(10000, "application/octet-stream",
                                     [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                       if (offset == 0) return sink.write("0123456789", 10);
@@ -87,24 +87,17 @@ class LoopbackServer {
                                       return false;
                                     });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.Start();
   }
   ~LoopbackServer() {
-    stopping_ = true;
-    server_.stop();
-    thread_.join();
+    stopping_ = true;  // before the stop, which waits for the stalled handler
+    http_.Stop();
   }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  std::string Url(const std::string& path) const { return http_.Url(path); }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
   std::atomic<bool> stopping_{false};
-  std::thread thread_;
+  testsupport::LoopbackServer http_;
 };
 
 std::unique_ptr<WebRequests> MakeWeb() {
@@ -124,19 +117,6 @@ std::vector<float> PollUntilDone(WebRequests& web, const WebRequest& request) {
     std::this_thread::sleep_for(std::chrono::microseconds(300));
   }
   return progress;
-}
-
-// A loopback port that nothing listens on.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
 }
 
 class WebRequestsOnLoopback : public ::testing::Test {

@@ -1,26 +1,7 @@
 // A frame of playing tweens allocates nothing: counted by replacing the global operator new in
 // this test program.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "tests/engine/tween/tween_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "tests/support/counting_new.h"
 
 namespace tween_test {
 namespace {
@@ -39,9 +20,9 @@ TEST_F(TweenAllocations, AWarmUpdateAllocatesNothing) {
   tweens.Shake([&] { return position; }, [&](engine::Vec3 v) { position = v; }, 1e6f, 0.5f, 10, 90, true)
       .SetLoops(-1);
   Run(2);  // warm: every slot has played and looped
-  const long before = allocations.load();
+  const long long before = testsupport::AllocationsSoFar();
   Run(5);
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(testsupport::AllocationsSoFar() - before, 0);
   EXPECT_GT(ticks, 20);
 }
 

@@ -85,7 +85,7 @@ TEST(ContentCheck, ReportsMissingPartsAndMapEntriesThatNameThem) {
   const std::string all = Joined(report.problems);
   EXPECT_NE(all.find("Parts/1/__1: missing"), std::string::npos) << all;
   EXPECT_NE(all.find("level 1 names Parts/2/__4, which is missing"), std::string::npos) << all;
-  EXPECT_NE(all.find("level 2 group 0 specification \"1,x\" skipped"), std::string::npos) << all;
+  EXPECT_NE(all.find("level 2 group 0 draw \"1,x\" skipped"), std::string::npos) << all;
   EXPECT_NE(all.find("fewer than 4"), std::string::npos) << all;
 }
 

@@ -33,7 +33,7 @@ std::vector<std::int32_t> Indexes(const std::vector<PartRef>& parts, std::int32_
   return out;
 }
 
-TEST(ChooseMapParts, ReadsTheThreeFormsOfAGroupSpecification) {
+TEST(ChooseMapParts, ReadsTheThreeFormsOfAGroupDraw) {
   RecordingRandom random;
   for (int draw = 0; draw < 20; ++draw) {
     const auto fixed = ChooseMapParts("0|3,7", kCounts, random.Source(), 0);
@@ -59,7 +59,7 @@ TEST(ChooseMapParts, LaysSectionsInOrderAndGroupsByNumberWithinASection) {
   EXPECT_EQ(parts, (std::vector<PartRef>{{0, 3}, {1, 5}, {0, 1}, {2, 2}, {2, 2}, {0, 6}}));
 }
 
-TEST(ChooseMapParts, SkipsOnlyTheSpecificationThatDoesNotRead) {
+TEST(ChooseMapParts, SkipsOnlyTheDrawThatDoesNotRead) {
   struct Case {
     std::string_view description;
     std::vector<PartRef> expected;
@@ -84,7 +84,7 @@ TEST(ChooseMapParts, SkipsOnlyTheSpecificationThatDoesNotRead) {
 TEST(ChooseMapParts, CutsAHugeCountToTheLimit) {
   RecordingRandom random;
   EXPECT_EQ(ChooseMapParts("2000000000,1", kCounts, random.Source(), 0).size(),
-            static_cast<std::size_t>(kMaxPartsPerSpecification));
+            static_cast<std::size_t>(kMaxPartsPerDraw));
 }
 
 TEST(ReadPartCounts, FallsBackToTheDefaultUnlessThreeCountsRead) {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "platform/ad_network.h"
 #include "platform/internet.h"
 #include "platform/remote.h"
+#include "tests/support/temp_dir.h"
 
 namespace vok::platform::testing {
 
@@ -42,12 +42,8 @@ class AdFixture : public ::testing::Test {
   static constexpr float kFrame = 1.0f / 60;
 
   AdFixture() {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("quiffle-ad-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
     std::string error;
-    preferences_ = engine::Preferences::Open((folder_ / "prefs.sqlite3").string(), &error);
+    preferences_ = engine::Preferences::Open(folder_ / "prefs.sqlite3", &error);
     Storage::Bind(preferences_.get());
     Internet::SetOverride("wifi");
     Remote::Parameters::Default();
@@ -60,7 +56,6 @@ class AdFixture : public ::testing::Test {
     Remote::Parameters::Default();
     Remote::ActivateDefaults("the test is over");
     preferences_.reset();
-    std::filesystem::remove_all(folder_);
   }
 
   // The remote policy: a MEDIATION build with dynamic fetches, frequency 3, no banner, with
@@ -115,7 +110,7 @@ class AdFixture : public ::testing::Test {
   std::unique_ptr<AdNetwork> network;
 
  private:
-  std::filesystem::path folder_;
+  testsupport::TempDir folder_{"ad"};
   std::unique_ptr<engine::Preferences> preferences_;
 };
 

@@ -41,6 +41,12 @@ Format FormatOf(Event event) {
   return Format::REWARDED;
 }
 
+// Started as the game starts it, with every event it raises kept in `recorder`.
+void Start(AdNetwork& network, Recorder& recorder) {
+  network.SetListener(recorder.Listener());
+  network.Initialize("user", "key");
+}
+
 void Play(AdNetwork& network, float seconds) {
   for (float t = 0; t < seconds; t += 0.1f) network.Update(0.1f);
 }
@@ -59,8 +65,7 @@ TEST_P(AdNetworkShow, SendsTheEventsOfAMediationSdkInOrder) {
   const ShowCase& c = GetParam();
   AdNetwork network(Scripted(c.script));
   Recorder recorder;
-  network.SetListener(recorder.Listener());
-  network.Initialize("user", "key");
+  Start(network, recorder);
   if (c.format == Format::INTERSTITIAL) network.LoadInterstitial();
   Play(network, 1);
   if (c.format == Format::INTERSTITIAL)
@@ -119,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AdNetwork, AnswersALoadAfterItsLoadTimeAndOnlyFromUpdate) {
   AdNetwork network(Scripted(Script::FILL));
   Recorder recorder;
-  network.SetListener(recorder.Listener());
-  network.Initialize("user", "key");
+  Start(network, recorder);
   network.LoadInterstitial();
   EXPECT_TRUE(recorder.events.empty());
   network.Update(0.4f);
@@ -140,8 +144,7 @@ TEST(AdNetwork, InterstitialRefusesCloseUntilItsCountdownEndsThenMayCloseItself)
   config.autoClose = 1;
   AdNetwork network(config);
   Recorder recorder;
-  network.SetListener(recorder.Listener());
-  network.Initialize("user", "key");
+  Start(network, recorder);
   network.LoadInterstitial();
   Play(network, 1);
   network.ShowInterstitial();
@@ -161,8 +164,7 @@ TEST(AdNetwork, InterstitialRefusesCloseUntilItsCountdownEndsThenMayCloseItself)
 TEST(AdNetwork, ShowWithoutALoadedAdFailsWithAReason) {
   AdNetwork network(Scripted(Script::FILL));
   Recorder recorder;
-  network.SetListener(recorder.Listener());
-  network.Initialize("user", "key");
+  Start(network, recorder);
   network.ShowInterstitial();
   network.Update(0);
   ASSERT_EQ(recorder.events.size(), 1u);
@@ -199,8 +201,7 @@ TEST(AdNetwork, OutOfRangeSettingsFallBackToSaneOnes) {
 TEST(AdNetwork, BannerIsVisibleOnceLoadedUnlessHiddenAndTakesClicksOnlyThen) {
   AdNetwork network(Scripted(Script::FILL));
   Recorder recorder;
-  network.SetListener(recorder.Listener());
-  network.Initialize("user", "key");
+  Start(network, recorder);
   network.LoadBanner();
   network.ClickBanner();
   Play(network, 1);

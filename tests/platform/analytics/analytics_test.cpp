@@ -3,7 +3,6 @@
 // the eighth and ninth start within seven days of the first.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,10 +19,10 @@
 #include "platform/track_attribution.h"
 #include "platform/track_counter.h"
 #include "platform/tracker.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using vok::platform::TrackCounter;
 using vok::platform::Tracker;
 using CountType = vok::platform::TrackCounter::CountType;
@@ -38,18 +37,13 @@ std::vector<std::string> Keys(const Json& object) {
 class Analytics : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::path(::testing::TempDir()) /
-          ("analytics-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     vok::Storage::Bind(preferences.get());
     vok::platform::Remote::Configure(nullptr, "");
-    Tracker::Configure({(dir / "analytics.jsonl").string(), [] { return 12.5; }, "test-device"});
+    Tracker::Configure({dir / "analytics.jsonl", [] { return 12.5; }, "test-device"});
   }
   void TearDown() override {
     Tracker::Configure({});
     vok::Storage::Bind(nullptr);
-    fs::remove_all(dir);
   }
 
   // The settings object with both back ends as given; its creation step loads the remote
@@ -70,7 +64,7 @@ class Analytics : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir;
+  testsupport::TempDir dir{"analytics"};
   std::unique_ptr<engine::Preferences> preferences = engine::Preferences::OpenInMemory();
   std::unique_ptr<engine::GameObject> settingsObject;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/internet.h"
 #include "platform/media.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ struct Interface {
 class NetClassFolder : public ::testing::Test {
  protected:
   std::string Make(std::initializer_list<Interface> interfaces) {
-    const fs::path root =
-        fs::path(::testing::TempDir()) / ("net-" + std::to_string(counter_++) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    const fs::path root = folder_ / ("net-" + std::to_string(counter_++));
     for (const Interface& i : interfaces) {
       fs::create_directories(root / i.name);
       std::ofstream(root / i.name / "operstate") << i.state << "\n";
@@ -37,6 +35,7 @@ class NetClassFolder : public ::testing::Test {
     fs::create_directories(root);
     return root.string();
   }
+  testsupport::TempDir folder_{"net"};
   int counter_ = 0;
 };
 

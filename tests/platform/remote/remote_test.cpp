@@ -11,6 +11,7 @@
 
 #include "core/settings.h"
 #include "engine/io/web_requests.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
@@ -20,37 +21,27 @@ using Parameters = vok::platform::Remote::Parameters;
 class LoopbackServer {
  public:
   LoopbackServer() {
-    server_.Get("/parameters", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/parameters", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"vendor": "MEDIATION", "ad_square_frequency": 4, "privacy_policy_url": ""})",
                            "application/json");
     });
-    server_.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/fail", [](const httplib::Request&, httplib::Response& response) {
       response.status = 503;
       response.set_content(R"({"vendor": "MEDIATION"})", "application/json");
     });
-    server_.Get("/html", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/html", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("<html>maintenance</html>", "text/html");
     });
-    server_.Get("/array", [](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/array", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"([{"vendor": "MEDIATION"}])", "application/json");
     });
-    server_.set_keep_alive_max_count(1);  // one request per connection: stopping never waits
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.server.set_keep_alive_max_count(1);  // one request per connection: stopping never waits
+    http_.Start();
   }
-  ~LoopbackServer() {
-    server_.stop();
-    thread_.join();
-  }
-  [[nodiscard]] std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  [[nodiscard]] std::string Url(const std::string& path) const { return http_.Url(path); }
 
  private:
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
+  testsupport::LoopbackServer http_;
 };
 
 class RemotePhases : public ::testing::Test {

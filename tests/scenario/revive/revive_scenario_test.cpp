@@ -3,7 +3,6 @@
 // interstitial and returns to PREPARE. The buttons are tapped through the input queue; the
 // analytics file must hold the video events with the "revive" reward.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,65 +14,33 @@
 
 #include "core/button.h"
 #include "core/controller.h"
-#include "core/launch_options.h"
 #include "engine/game_object.h"
-#include "engine/runtime/engine.h"
 #include "engine/time.h"
 #include "platform/ad.h"
-#include "scene/game_scene.h"
 #include "screens/process.h"
 #include "screens/revive.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using State = vok::application::Controller::State;
 using vok::platform::Ad;
 
-struct DataFolder {
-  std::filesystem::path path;
-  explicit DataFolder(const std::string& name) {
-    path = std::filesystem::temp_directory_path() / ("quiffle-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~DataFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
+using testsupport::TempDir;
 
 // The game headless and online, on a scripted ad network and a remote policy that offers the
 // interstitial at every run end.
-class ReviveGame {
+class ReviveGame : public testsupport::HeadlessGame {
  public:
-  ReviveGame(const std::filesystem::path& data, const std::string& ads) {
-    engine::EngineConfig config;
-    config.headless = true;
-    config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
-    config.dataDir = data.string();
-    std::string error;
-    engine = engine::Engine::Create(config, &error);
-    if (!engine) return;
-    vok::LaunchOptions options;
-    options.contentRoot = config.contentRoot;
-    options.dataDir = config.dataDir;
-    options.cacheDir = (data / "cache").string();
-    options.remote = std::string(QUIFFLE_TEST_FIXTURES) + "/remote.json";
-    options.seed = 7;
-    options.network = "wifi";
-    options.ads = ads;
-    options.headless = true;
-    session = vok::BuildGameScene(engine->scene(), options);
-  }
-  ~ReviveGame() {
-    session.reset();
-    engine.reset();
+  ReviveGame(const std::string& data, const std::string& ads) : HeadlessGame(Options(data, ads)) {
+    BuildScene();
   }
 
   vok::application::Controller& controller() const { return *vok::application::Controller::Instance; }
   vok::application::screens::Revive& revive() const { return *controller().screens.revive; }
 
-  // Frames until `done` holds, for at most `seconds` of frames; true when it held.
+  // As the plain game's, but notes whether an ad stood the game still on the way.
   bool RunUntil(const std::function<bool()>& done, double seconds) {
     for (long long i = 0; i < static_cast<long long>(seconds * 60); ++i) {
       if (done()) return true;
@@ -112,9 +79,17 @@ class ReviveGame {
     return process && process->states.create;
   }
 
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<vok::GameSession> session;
   bool sawAdPause = false;
+
+ private:
+  static vok::LaunchOptions Options(const std::string& data, const std::string& ads) {
+    vok::LaunchOptions options = testsupport::HeadlessOptions(data);
+    options.remote = std::string(QUIFFLE_TEST_FIXTURES) + "/remote.json";
+    options.seed = 7;
+    options.network = "wifi";
+    options.ads = ads;
+    return options;
+  }
 };
 
 std::vector<nlohmann::json> Analytics(const std::filesystem::path& data) {
@@ -134,9 +109,9 @@ int CountEvents(const std::vector<nlohmann::json>& events, const std::string& na
 }
 
 TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
-  DataFolder data("revive-scenario");
+  TempDir data("revive-scenario");
   {
-    ReviveGame game(data.path, "fill");
+    ReviveGame game(data.path(), "fill");
     ASSERT_TRUE(game.engine);
     ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
 
@@ -168,7 +143,7 @@ TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
     EXPECT_FALSE(game.ProcessPopupShown());
     EXPECT_EQ(game.engine->time().timeScale, 1);
   }
-  const auto events = Analytics(data.path);
+  const auto events = Analytics(data.path());
   EXPECT_EQ(CountEvents(events, "videoads_show", "revive"), 1);
   EXPECT_EQ(CountEvents(events, "videoads_finish", "revive"), 1);
   EXPECT_EQ(CountEvents(events, "fullads_show", ""), 1);
@@ -180,8 +155,8 @@ TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
 }
 
 TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare) {
-  DataFolder data("revive-nofill");
-  ReviveGame game(data.path, "nofill");
+  TempDir data("revive-nofill");
+  ReviveGame game(data.path(), "nofill");
   ASSERT_TRUE(game.engine);
   ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
   ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();
@@ -202,8 +177,8 @@ TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare)
 }
 
 TEST(ReviveScenario, UntouchedOfferRunsOutIntoFinish) {
-  DataFolder data("revive-timeout");
-  ReviveGame game(data.path, "nofill");
+  TempDir data("revive-timeout");
+  ReviveGame game(data.path(), "nofill");
   ASSERT_TRUE(game.engine);
   ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
   ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();

@@ -5,18 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../../app/autoplay/game_harness.h"
 #include "core/controller.h"
+#include "tests/app/autoplay/game_harness.h"
 
 namespace {
 
 using State = vok::application::Controller::State;
 
 TEST(RunScenario, LoseThenFinishPaysTenGemsAndSavesTheNextLevel) {
-  gametest::DataFolder data("scenario");
+  testsupport::TempDir data("scenario");
   {
     // Level 4 is the first whose middle lane meets an enemy.
-    gametest::Game game(data.path, 1, "idle", 4);
+    gametest::Game game(data.path(), 1, "idle", 4);
     ASSERT_TRUE(game.engine);
     // The idle finger: a touch in the menu, no steering, a loss with a cause.
     ASSERT_TRUE(game.PlayRuns(1, 120)) << "state " << game.session->StateName();
@@ -39,7 +39,7 @@ TEST(RunScenario, LoseThenFinishPaysTenGemsAndSavesTheNextLevel) {
     EXPECT_EQ(complete["gems"], 10);
   }
   // A second start reads what the first saved.
-  auto prefs = engine::Preferences::Open((data.path / "prefs.sqlite3").string(), nullptr);
+  auto prefs = engine::Preferences::Open(data / "prefs.sqlite3", nullptr);
   ASSERT_TRUE(prefs);
   EXPECT_EQ(prefs->GetInt("values.currency"), 10);
   EXPECT_EQ(prefs->GetInt("values.level"), 5);

@@ -5,68 +5,45 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/controller.h"
-#include "core/launch_options.h"
 #include "core/times.h"
 #include "engine/io/preferences.h"
-#include "engine/runtime/engine.h"
-#include "scene/game_scene.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 class HeadlessStart : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: CTest runs the tests of this program side by side.
-    dataDir =
-        fs::path(::testing::TempDir()) /
-        ("quiffle-start-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dataDir);
-    fs::create_directories(dataDir);
     vok::Times::SetClock([this] { return now; });
   }
-  void TearDown() override {
-    vok::Times::SetClock({});
-    fs::remove_all(dataDir);
-  }
+  void TearDown() override { vok::Times::SetClock({}); }
 
   // One run of the game for `frames` frames; returns the state it ended in.
   std::string RunOnce(int frames) {
-    engine::EngineConfig config;
-    config.headless = true;
-    config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
-    config.dataDir = dataDir.string();
-    std::string error;
-    auto engine = engine::Engine::Create(config, &error);
-    EXPECT_TRUE(engine) << error;
-    if (!engine) return {};
-    vok::LaunchOptions options;
-    options.contentRoot = config.contentRoot;
-    options.dataDir = config.dataDir;
-    options.headless = true;
+    vok::LaunchOptions options = testsupport::HeadlessOptions(dataDir.path());
     options.network = "none";
-    auto session = vok::BuildGameScene(engine->scene(), options);
-    for (int i = 0; i < frames && engine->Frame(); ++i) {
+    testsupport::HeadlessGame game(options);
+    EXPECT_TRUE(game.engine) << game.error;
+    if (!game.BuildScene()) return {};
+    for (int i = 0; i < frames && game.engine->Frame(); ++i) {
     }
-    std::string state = session->StateName();
-    session.reset();
-    return state;
+    return game.session->StateName();
   }
 
   int Stored(const char* key) {
     std::string error;
-    auto preferences = engine::Preferences::Open((dataDir / "prefs.sqlite3").string(), &error);
+    auto preferences = engine::Preferences::Open(dataDir / "prefs.sqlite3", &error);
     EXPECT_TRUE(preferences) << error;
     return preferences ? preferences->GetInt(key, -1) : -1;
   }
 
-  fs::path dataDir;
+  // One folder per test: CTest runs the tests of this program side by side.
+  testsupport::TempDir dataDir{"start"};
   int now = 1'750'000'000;
 };
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,23 +28,10 @@
 #include "platform/remote.h"
 #include "screens/revive.h"
 #include "tests/core/nodes/scene_fixture.h"
+#include "tests/screens/recording_controller.h"
+#include "tests/support/temp_dir.h"
 
 namespace vok::testing {
-
-using State = application::Controller::State;
-
-class RecordingController : public application::Controller {
- public:
-  struct Change {
-    State state;
-    bool reviveShown;  // whether the revive screen was still up when the change came
-  };
-  void ChangeState(State newState, int) override {
-    changes.push_back({newState, revive && revive->states.create});
-  }
-  std::vector<Change> changes;
-  const Node* revive = nullptr;
-};
 
 class FixedCounter : public application::entities::Counter {
  public:
@@ -58,12 +44,7 @@ class ReviveFixture : public ::testing::Test, public SceneFixture {
   static constexpr float kFrame = 1.0f / 60;
 
   ReviveFixture() {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("quiffle-revive-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    preferences_ = engine::Preferences::Open((folder_ / "prefs.sqlite3").string(), nullptr);
+    preferences_ = engine::Preferences::Open(folder_ / "prefs.sqlite3", nullptr);
     Storage::Bind(preferences_.get());
     platform::Internet::SetOverride("wifi");
     platform::Remote::Parameters::Default();
@@ -73,7 +54,7 @@ class ReviveFixture : public ::testing::Test, public SceneFixture {
     counter = &Add<FixedCounter>("Counter");
     controller->counter = counter;
     BuildScreen();
-    controller->revive = revive;
+    controller->watched = revive;
     controller->screens.revive = revive;
   }
   ~ReviveFixture() override {
@@ -84,7 +65,6 @@ class ReviveFixture : public ::testing::Test, public SceneFixture {
     platform::Remote::ActivateDefaults("the test is over");
     application::Controller::Instance = nullptr;
     preferences_.reset();
-    std::filesystem::remove_all(folder_);
   }
 
   // The remote values: a MEDIATION build whose videos wait for a load, with `overrides` on top.
@@ -179,7 +159,7 @@ class ReviveFixture : public ::testing::Test, public SceneFixture {
     revive->decoration2->CacheComponents();
   }
 
-  std::filesystem::path folder_;
+  testsupport::TempDir folder_{"revive"};
   std::unique_ptr<engine::Preferences> preferences_;
 };
 

@@ -37,7 +37,7 @@ TEST_P(ReviveTiming, CloseButtonAndCountdownFollowTheRemoteValues) {
   EXPECT_EQ(Node_Progress::Get(*revive->decoration2), 0);
   Run(0.4f);  // the hide sequence
   ASSERT_EQ(States(), std::vector<State>{State::FINISH});
-  EXPECT_FALSE(controller->changes[0].reviveShown) << "the next state starts after the screen has gone";
+  EXPECT_FALSE(controller->changes[0].screenShown) << "the next state starts after the screen has gone";
   EXPECT_FALSE(counter->nextLevel);
 }
 
@@ -83,7 +83,7 @@ TEST_F(ReviveFixture, GrantedVideoLeavesForPrepareOnceTheScreenHasGone) {
   EXPECT_TRUE(controller->changes.empty());
   Run(4);
   ASSERT_EQ(States(), std::vector<State>{State::PREPARE});
-  EXPECT_FALSE(controller->changes[0].reviveShown);
+  EXPECT_FALSE(controller->changes[0].screenShown);
   EXPECT_EQ(revive->tally().revives, 1);
   EXPECT_EQ(platform::Ad::rewardType, platform::Ad::RewardType::revive);
 }

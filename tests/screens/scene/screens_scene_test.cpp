@@ -2,54 +2,36 @@
 // behind them must be reachable by a finger through the real input, in the right order.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/controller.h"
-#include "core/launch_options.h"
 #include "engine/game_object.h"
-#include "engine/runtime/engine.h"
 #include "engine/scene.h"
-#include "scene/game_scene.h"
 #include "screens/game.h"
 #include "screens/menu.h"
 #include "screens/prepare.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using State = vok::application::Controller::State;
-namespace fs = std::filesystem;
 
 class ScreensScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    data = fs::temp_directory_path() / ("quiffle-screens-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    fs::create_directories(data);
-    engine::EngineConfig config;
-    config.headless = true;
-    config.contentRoot = std::string(QUIFFLE_SOURCE_DIR) + "/content";
-    config.dataDir = data.string();
-    std::string error;
-    engine = engine::Engine::Create(config, &error);
-    ASSERT_NE(engine, nullptr) << error;
-    vok::LaunchOptions options;
-    options.contentRoot = config.contentRoot;
-    options.dataDir = data.string();
-    options.cacheDir = (data / "cache").string();
-    options.headless = true;
+    vok::LaunchOptions options = testsupport::HeadlessOptions(data.path());
     options.network = "none";
     options.ads = "nofill";
-    session = vok::BuildGameScene(engine->scene(), options);
+    game = std::make_unique<testsupport::HeadlessGame>(options);
+    engine = game->engine.get();
+    ASSERT_NE(engine, nullptr) << game->error;
+    game->BuildScene();
     controller = vok::application::Controller::Instance;
     ASSERT_NE(controller, nullptr);
   }
-  void TearDown() override {
-    session.reset();
-    engine.reset();
-    fs::remove_all(data);
-  }
+  void TearDown() override { game.reset(); }
 
   bool RunUntil(State state, double seconds) {
     for (int frame = 0; frame < seconds * 60; ++frame) {
@@ -76,9 +58,9 @@ class ScreensScene : public ::testing::Test {
     return object ? object->rect()->WorldRect().Center() : engine::Vec2{0, 0};
   }
 
-  fs::path data;
-  std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<vok::GameSession> session;
+  testsupport::TempDir data{"screens"};
+  std::unique_ptr<testsupport::HeadlessGame> game;
+  engine::Engine* engine = nullptr;  // the game's
   vok::application::Controller* controller = nullptr;
 };
 

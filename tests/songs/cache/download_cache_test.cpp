@@ -2,10 +2,7 @@
 // download, cache hits without network, versions 0 and below, and every failure path.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -16,11 +13,13 @@
 
 #include "engine/io/web_requests.h"
 #include "songs/resouce_download_with_cache.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::ClosedPort;
 using vok::ResouceDownloadWithCache;
 using Type = ResouceDownloadWithCache::CachingType;
 
@@ -29,20 +28,20 @@ const std::string kSongBody(200000, 'S');
 class Server {
  public:
   Server() {
-    server_.Get("/song.mp3", [this](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/song.mp3", [this](const httplib::Request&, httplib::Response& response) {
       ++hits;
       response.set_content(kSongBody, "audio/mpeg");
     });
-    server_.Get("/other.mp3", [this](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/other.mp3", [this](const httplib::Request&, httplib::Response& response) {
       ++hits;
       response.set_content("other", "audio/mpeg");
     });
-    server_.Get("/fail", [this](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/fail", [this](const httplib::Request&, httplib::Response& response) {
       ++hits;
       response.status = 500;
       response.set_content("boom", "text/plain");
     });
-    server_.Get("/cut", [this](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/cut", [this](const httplib::Request&, httplib::Response& response) {
       ++hits;
       response.set_content_provider(4000, "audio/mpeg",
                                     [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -51,38 +50,15 @@ class Server {
                                       return sink.write(piece.data(), piece.size());
                                     });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.Start();
   }
-  ~Server() {
-    server_.stop();
-    thread_.join();
-  }
-  [[nodiscard]] std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
+  [[nodiscard]] std::string Url(const std::string& path) const { return http_.Url(path); }
 
   std::atomic<int> hits{0};
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  testsupport::LoopbackServer http_;  // last: stops before the handlers' counter goes
 };
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 struct Outcome {
   int calls = 0;
@@ -132,7 +108,7 @@ class DownloadCache : public ::testing::Test {
 
   // The server outlives the client, so no keep-alive connection holds up its stop.
   Server server_;
-  engine::testing::TempDir cacheDir_;
+  testsupport::TempDir cacheDir_;
   std::unique_ptr<engine::WebRequests> web_;
   std::unique_ptr<ResouceDownloadWithCache> cache_;
 };

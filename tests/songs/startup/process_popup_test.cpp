@@ -13,13 +13,13 @@
 
 #include "core/controller.h"
 #include "core/text_node.h"
-#include "engine/runtime/engine.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "scene/build_songs.h"
-#include "scene/game_scene.h"
 #include "songs/resouce_download_with_cache.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ class ProcessPopup : public ::testing::Test {
  protected:
   void SetUp() override {
     // A body sent in slow pieces, so the popup sees it arrive.
-    server_.Get("/song.mp3", [this](const httplib::Request&, httplib::Response& response) {
+    http_.server.Get("/song.mp3", [this](const httplib::Request&, httplib::Response& response) {
       ++hits_;
       response.set_content_provider(
           kBody, "audio/mpeg", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -44,36 +44,26 @@ class ProcessPopup : public ::testing::Test {
             return sink.write(piece.data(), piece.size());
           });
     });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.Start();
 
-    engine::EngineConfig config;
-    config.contentRoot = kContent;
-    config.dataDir = data_.path();
-    std::string error;
-    engine_ = engine::Engine::Create(config, &error);
-    ASSERT_TRUE(engine_) << error;
-    options_.contentRoot = kContent;
-    options_.dataDir = data_.path();
-    options_.cacheDir = data_ / "cache";
-    options_.headless = true;
-    session_ = vok::BuildGameScene(engine_->scene(), options_);
+    game_ = std::make_unique<testsupport::HeadlessGame>(testsupport::HeadlessOptions(data_.path()));
+    engine_ = game_->engine.get();
+    ASSERT_TRUE(engine_) << game_->error;
+    game_->BuildScene();
 
     auto canvas = std::make_unique<engine::GameObject>("TestPopups");
     canvas_ = &engine_->scene().Add(std::move(canvas));
     vok::scene::SceneBuilder builder{
-        engine_->scene(), options_, *vok::application::Controller::Instance, {}, {}};
+        engine_->scene(), game_->options, *vok::application::Controller::Instance, {}, {}};
     popup_ = &vok::scene::BuildProcessPopup(builder, *canvas_);
-    cache_ = std::make_unique<vok::ResouceDownloadWithCache>(*engine_->context().web, options_.cacheDir);
+    cache_ =
+        std::make_unique<vok::ResouceDownloadWithCache>(*engine_->context().web, game_->options.cacheDir);
     popup_->cache = cache_.get();
     Frames(2);
   }
   void TearDown() override {
-    session_.reset();
-    engine_.reset();
-    server_.stop();
-    thread_.join();
+    game_.reset();
+    http_.Stop();
   }
 
   void Frames(int count) {
@@ -98,22 +88,18 @@ class ProcessPopup : public ::testing::Test {
   }
 
   static constexpr std::size_t kBody = 120000;
-  const std::string kContent = std::string(QUIFFLE_SOURCE_DIR) + "/content";
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
   std::atomic<int> hits_{0};
-  engine::testing::TempDir data_;
-  vok::LaunchOptions options_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<vok::GameSession> session_;
+  testsupport::LoopbackServer http_;
+  testsupport::TempDir data_;
+  std::unique_ptr<testsupport::HeadlessGame> game_;
+  engine::Engine* engine_ = nullptr;  // the game's
   engine::GameObject* canvas_ = nullptr;
   Process* popup_ = nullptr;
   std::unique_ptr<vok::ResouceDownloadWithCache> cache_;
 };
 
 TEST_F(ProcessPopup, DownloadShowsPercentsThenDoneAndHandsTheCachedFileBack) {
-  const std::string url = "http://127.0.0.1:" + std::to_string(port_) + "/song.mp3";
+  const std::string url = http_.Url("/song.mp3");
   std::optional<std::string> path;
   const std::set<std::string> texts = Download(url, &path);
   ASSERT_TRUE(path.has_value());
@@ -138,7 +124,7 @@ TEST_F(ProcessPopup, DownloadShowsPercentsThenDoneAndHandsTheCachedFileBack) {
 
 TEST_F(ProcessPopup, FailedDownloadHandsBackTheEmptyPath) {
   std::optional<std::string> path;
-  Download("http://127.0.0.1:" + std::to_string(port_) + "/missing.mp3", &path);
+  Download(http_.Url("/missing.mp3"), &path);
   ASSERT_TRUE(path.has_value());
   EXPECT_EQ(*path, "");
 }

@@ -10,15 +10,14 @@
 
 #include "core/controller.h"
 #include "engine/audio/audio_source.h"
-#include "engine/runtime/engine.h"
 #include "engine/scene.h"
 #include "gameplay/event_manager.h"
-#include "scene/game_scene.h"
 #include "screens/process_popup.h"
 #include "songs/controller_songs.h"
 #include "songs/song_player.h"
 #include "store/controller_store.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -41,30 +40,22 @@ class SongChange : public ::testing::Test {
     const std::string settings = data_ / "settings.json";
     std::ofstream(settings) << R"({"contentBaseAddress": "file://)" << downloads_.path() << R"(/"})";
 
-    engine::EngineConfig config;
-    config.contentRoot = kContent;
-    config.dataDir = data_.path();
-    std::string error;
-    engine_ = engine::Engine::Create(config, &error);
-    ASSERT_TRUE(engine_) << error;
-    vok::LaunchOptions options;
-    options.contentRoot = kContent;
-    options.dataDir = data_.path();
-    options.cacheDir = data_ / "cache";
+    vok::LaunchOptions options = testsupport::HeadlessOptions(data_.path());
     options.settingsFile = settings;
-    options.headless = true;
     options.seed = 5;
-    session_ = vok::BuildGameScene(engine_->scene(), options);
+    game_ = std::make_unique<testsupport::HeadlessGame>(options);
+    engine_ = game_->engine.get();
+    ASSERT_TRUE(engine_) << game_->error;
+    game_->BuildScene();
     handler_ = EventManager::add_beat([this](const BeatRecord& beat) { beats_.push_back(beat); });
     RunSeconds(5);
-    ASSERT_EQ(session_->StateName(), "MENU");
+    ASSERT_EQ(game_->session->StateName(), "MENU");
     songs_ = Controller::Instance->controllers.songs;
     ASSERT_EQ(songs_->loadedIndex(), 0);
   }
   void TearDown() override {
     EventManager::remove_beat(handler_);
-    session_.reset();
-    engine_.reset();
+    game_.reset();
   }
 
   void RunSeconds(double seconds) {
@@ -88,10 +79,10 @@ class SongChange : public ::testing::Test {
 
   [[nodiscard]] bool PopupShown() const { return Controller::Instance->popups.process->states.create; }
 
-  engine::testing::TempDir data_;
-  engine::testing::TempDir downloads_;
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<vok::GameSession> session_;
+  testsupport::TempDir data_;
+  testsupport::TempDir downloads_;
+  std::unique_ptr<testsupport::HeadlessGame> game_;
+  engine::Engine* engine_ = nullptr;  // the game's
   vok::application::entities::ControllerSongs* songs_ = nullptr;
   EventManager::HandlerId handler_ = 0;
   std::vector<BeatRecord> beats_;

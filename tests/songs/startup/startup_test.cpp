@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,13 +13,13 @@
 #include "core/controller.h"
 #include "core/storage.h"
 #include "engine/io/preferences.h"
-#include "engine/runtime/engine.h"
 #include "engine/scene.h"
 #include "gameplay/event_manager.h"
-#include "scene/game_scene.h"
 #include "songs/controller_songs.h"
 #include "store/controller_store.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/headless_game.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -31,27 +32,17 @@ class Startup : public ::testing::Test {
  protected:
   // Runs a headless game for `frames` frames (or until `stop` holds) and returns the frames run.
   int Run(const std::string& settingsFile, int frames, const std::function<bool()>& stop = {}) {
-    engine::EngineConfig config;
-    config.headless = true;
-    config.contentRoot = kContent;
-    config.dataDir = data_.path();
-    std::string error;
-    auto engine = engine::Engine::Create(config, &error);
-    EXPECT_TRUE(engine) << error;
-    if (!engine) return 0;
-    vok::LaunchOptions options;
-    options.contentRoot = kContent;
-    options.dataDir = data_.path();
-    options.cacheDir = data_.path() + "/cache";
+    vok::LaunchOptions options = testsupport::HeadlessOptions(data_.path());
     options.settingsFile = settingsFile;
-    options.headless = true;
     options.seed = 7;
-    auto session = vok::BuildGameScene(engine->scene(), options);
+    testsupport::HeadlessGame game(options);
+    EXPECT_TRUE(game.engine) << game.error;
+    if (!game.BuildScene()) return 0;
     const long long beatsBefore = vok::application::EventManager::beatsRaised();
     int frame = 0;
-    for (; frame < frames && engine->Frame(); ++frame)
+    for (; frame < frames && game.engine->Frame(); ++frame)
       if (stop && stop()) break;
-    state_ = session->StateName();
+    state_ = game.session->StateName();
     beats_ = vok::application::EventManager::beatsRaised() - beatsBefore;
     if (Controller::Instance && Controller::Instance->controllers.songs)
       loadedTitle_ = Controller::Instance->controllers.songs->loadedIndex() >= 0
@@ -59,7 +50,6 @@ class Startup : public ::testing::Test {
                                ->leves[Controller::Instance->controllers.songs->loadedIndex()]
                                .title
                          : "";
-    session.reset();
     return frame;
   }
 
@@ -79,7 +69,7 @@ class Startup : public ::testing::Test {
     return path;
   }
 
-  engine::testing::TempDir data_;
+  testsupport::TempDir data_;
   std::string state_;
   long long beats_ = 0;
   std::string loadedTitle_;
@@ -97,19 +87,17 @@ TEST_F(Startup, FreshDataFolderReachesMenuWithTheFirstPackagedSongAndBeats) {
 }
 
 TEST_F(Startup, DownloadedSongOverLoopbackHttpIsCachedAndPlays) {
-  httplib::Server server;
-  int hits = 0;
-  server.set_mount_point("/", kContent + "/Audio");
-  server.set_pre_routing_handler([&](const httplib::Request&, httplib::Response&) {
+  std::atomic<int> hits{0};
+  testsupport::LoopbackServer http;
+  http.server.set_mount_point("/", kContent + "/Audio");
+  http.server.set_pre_routing_handler([&](const httplib::Request&, httplib::Response&) {
     ++hits;
     return httplib::Server::HandlerResponse::Unhandled;
   });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread thread([&] { server.listen_after_bind(); });
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  http.Start();
 
   SelectSong(3);
-  const std::string settings = WriteSettings("http://127.0.0.1:" + std::to_string(port) + "/");
+  const std::string settings = WriteSettings(http.Url("/"));
   Run(settings, kToMenu + kInMenu);
   EXPECT_EQ(state_, "MENU");
   EXPECT_EQ(loadedTitle_, "Copper Skylines");
@@ -120,8 +108,6 @@ TEST_F(Startup, DownloadedSongOverLoopbackHttpIsCachedAndPlays) {
   Run(settings, kToMenu);
   EXPECT_EQ(state_, "MENU");
   EXPECT_EQ(hits, 1) << "the second start takes the song from the cache";
-  server.stop();
-  thread.join();
 }
 
 TEST_F(Startup, UnreachableDownloadFallsBackToTheFirstPackagedSong) {

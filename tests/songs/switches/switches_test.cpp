@@ -18,7 +18,8 @@
 #include "engine/tween/tween_manager.h"
 #include "songs/music.h"
 #include "songs/vibration.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/bound_preferences.h"
+#include "tests/support/temp_dir.h"
 
 namespace vok {
 namespace {
@@ -48,12 +49,7 @@ class Switches : public ::testing::Test {
 
   // A new start: the preferences file reopened and every switch read again from it.
   void Restart() {
-    Storage::Bind(nullptr);
-    prefs_.reset();
-    std::string error;
-    prefs_ = engine::Preferences::Open(data_ / "prefs.sqlite3", &error);
-    ASSERT_TRUE(prefs_) << error;
-    Storage::Bind(prefs_.get());
+    prefs_.Reopen();
     ReloadSwitches();
   }
   static void ReloadSwitches() {
@@ -76,8 +72,8 @@ class Switches : public ::testing::Test {
     return c;
   }
 
-  engine::testing::TempDir data_;
-  std::unique_ptr<engine::Preferences> prefs_;
+  testsupport::TempDir data_;
+  testsupport::BoundPreferences prefs_{data_ / "prefs.sqlite3"};
   engine::Time time_;
   engine::Mixer mixer_;
   engine::NullAudioDevice device_{mixer_};

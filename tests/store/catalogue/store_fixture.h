@@ -7,11 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "core/storage.h"
-#include "engine/io/preferences.h"
 #include "engine/io/resources.h"
 #include "store/controller_store.h"
-#include "tests/engine/io/temp_dir.h"
+#include "tests/support/bound_preferences.h"
+#include "tests/support/temp_dir.h"
 
 namespace vok::testing {
 
@@ -25,18 +24,13 @@ class StoreFixture : public ::testing::Test {
   void SetUp() override { Restart(); }
   void TearDown() override {
     store_.reset();
-    Storage::Bind(nullptr);
+    prefs_.Close();
   }
 
   // A new start of the game: the preferences file reopened, the catalogue read again.
   void Restart(const std::string& content = QUIFFLE_TEST_FIXTURES) {
     store_.reset();
-    Storage::Bind(nullptr);
-    prefs_.reset();
-    std::string error;
-    prefs_ = engine::Preferences::Open(data_ / "prefs.sqlite3", &error);
-    ASSERT_TRUE(prefs_) << error;
-    Storage::Bind(prefs_.get());
+    prefs_.Reopen();
     store_ = std::make_unique<application::entities::ControllerStore>();
     store_->LoadData(engine::Resources(content), "");
   }
@@ -48,8 +42,8 @@ class StoreFixture : public ::testing::Test {
     return item ? *item : none;
   }
 
-  engine::testing::TempDir data_;
-  std::unique_ptr<engine::Preferences> prefs_;
+  testsupport::TempDir data_;
+  testsupport::BoundPreferences prefs_{data_ / "prefs.sqlite3"};
   std::unique_ptr<application::entities::ControllerStore> store_;
 };
 

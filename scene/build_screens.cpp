@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/button.h"
+#include "core/controller.h"
 #include "core/node_accessors.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -361,6 +362,26 @@ T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name) {
   return &builder.AddUi<T>(canvas, std::move(name));
 }
 
+// A screen whose subsystem has not landed yet still tells the player so and leads back where
+// they came from, instead of leaving them on an empty track.
+template <class T>
+T* ComingSoon(SceneBuilder& builder, GameObject& canvas, std::string name, const char* title) {
+  namespace s = layout::soon;
+  T* screen = Bare<T>(builder, canvas, std::move(name));
+  ui::Place(screen->gameObject(), kFullScreen);
+  GameObject& card = ui::AddPanel(screen->gameObject(), "Card", s::kCard, colour::kShade, s::kCardRadius);
+  GameObject& heading = ui::AddUiObject(card, "Title", s::kTitle);
+  ui::AddText(heading, title, s::kTitleFont, colour::kWhite);
+  GameObject& body = ui::AddUiObject(card, "Soon", s::kBody);
+  ui::AddText(body, "Coming soon!", s::kBodyFont, colour::kWhite);
+  auto back = ui::AddCandyButton(card, "Back", s::kBack, Look(colour::kBlue, s::kBackRadius), [] {
+    if (auto* controller = application::Controller::Instance)
+      controller->ChangeState(application::Controller::State::NONE);
+  });
+  ui::AddText(*back.face, "BACK", s::kBackFont, colour::kWhite);
+  return screen;
+}
+
 }  // namespace
 
 void BuildScreens(SceneBuilder& builder) {
@@ -378,10 +399,10 @@ void BuildScreens(SceneBuilder& builder) {
 
   GameObject& screensCanvas = *builder.canvases.screens;
   auto& s = builder.controller.screens;
-  s.store = Bare<screens::Store>(builder, screensCanvas, "Store");
+  s.store = ComingSoon<screens::Store>(builder, screensCanvas, "Store", "STORE");
   s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent");
-  s.more = Bare<screens::More>(builder, screensCanvas, "More");
-  s.wheel = Bare<screens::Wheel>(builder, screensCanvas, "Wheel");
+  s.more = ComingSoon<screens::More>(builder, screensCanvas, "More", "SETTINGS");
+  s.wheel = ComingSoon<screens::Wheel>(builder, screensCanvas, "Wheel", "LUCKY WHEEL");
   s.promotion = Bare<screens::Promotion>(builder, screensCanvas, "Promotion");
 
   GameObject& popupsCanvas = *builder.canvases.popups;

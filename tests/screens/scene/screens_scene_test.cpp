@@ -10,7 +10,9 @@
 #include "engine/scene.h"
 #include "screens/game.h"
 #include "screens/menu.h"
+#include "screens/more.h"
 #include "screens/prepare.h"
+#include "screens/store.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/temp_dir.h"
 
@@ -98,6 +100,33 @@ TEST_F(ScreensScene, MenuStoreTileOpensTheStoreOnItsFirstTabAndBackReturnsToTheM
   controller->ChangeState(State::NONE);
   EXPECT_EQ(controller->state, State::MENU);
   EXPECT_TRUE(controller->screens.menu->states.create);
+}
+
+}  // namespace
+
+namespace {
+
+// Screens still to come must not strand a player: their BACK button returns where they came from.
+TEST_F(ScreensScene, ScreensStillToComeLeadBackWithTheirBackButton) {
+  struct Case {
+    const char* tile;
+    State state;
+  };
+  const Case cases[] = {{"Store", State::STORE}, {"More", State::MORE}};
+  ASSERT_TRUE(RunUntil(State::MENU, 30));
+  for (const auto& c : cases) {
+    Frames(40);
+    Tap(CentreOf(*controller->screens.menu, c.tile));
+    ASSERT_TRUE(RunUntil(c.state, 1)) << c.tile;
+    const vok::Node* screen = c.state == State::STORE
+                                  ? static_cast<const vok::Node*>(controller->screens.store)
+                                  : static_cast<const vok::Node*>(controller->screens.more);
+    ASSERT_NE(screen, nullptr) << c.tile;
+    Frames(30);
+    Tap(CentreOf(*screen, "Back"));
+    ASSERT_TRUE(RunUntil(State::MENU, 1)) << c.tile;
+    EXPECT_TRUE(controller->screens.menu->states.create) << c.tile;
+  }
 }
 
 }  // namespace

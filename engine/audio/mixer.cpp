@@ -43,7 +43,9 @@ void Mixer::ReclaimEndedOneShots(std::vector<std::shared_ptr<const PcmBuffer>>& 
   }
 }
 
-VoiceId Mixer::Allocate() {
+VoiceId Mixer::Allocate(std::vector<std::shared_ptr<const PcmBuffer>>& released, bool& firstMiss) {
+  ReclaimEndedOneShots(released);
+  firstMiss = false;
   for (size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
     if (v.inUse) continue;
@@ -54,6 +56,7 @@ VoiceId Mixer::Allocate() {
     warnedFull_ = false;
     return VoiceId{static_cast<std::uint32_t>(i), generation};
   }
+  firstMiss = !std::exchange(warnedFull_, true);
   return {};
 }
 
@@ -63,9 +66,7 @@ VoiceId Mixer::CreateVoice() {
   bool warn = false;
   {
     std::lock_guard lock(mutex_);
-    ReclaimEndedOneShots(released);
-    id = Allocate();
-    warn = !id.valid() && !std::exchange(warnedFull_, true);
+    id = Allocate(released, warn);
   }
   if (warn)
     spdlog::warn("mixer: all {} voices are in use; new sounds stay silent until one ends", voices_.size());
@@ -167,9 +168,7 @@ VoiceId Mixer::PlayOneShot(const AudioClip& clip, float volume, float pitch) {
   bool warn = false;
   {
     std::lock_guard lock(mutex_);
-    ReclaimEndedOneShots(released);
-    id = Allocate();
-    warn = !id.valid() && !std::exchange(warnedFull_, true);
+    id = Allocate(released, warn);
     if (Voice* v = Find(id)) {
       v->pcm = clip.pcm();
       v->volume = ClampOr(volume, 0, 1, 0);

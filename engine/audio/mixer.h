@@ -103,8 +103,10 @@ class Mixer {
   // Under mutex_. Null for a stale id.
   Voice* Find(VoiceId voice);
   const Voice* Find(VoiceId voice) const;
-  VoiceId Allocate();
-  // Frees the voices of ended one-shots; their clips go into `released` to die outside the lock.
+  // Frees the voices of ended one-shots (their clips go into `released` to die outside the lock),
+  // then takes a free slot. `firstMiss` is true when no slot was free for the first time since
+  // one last was: the caller logs that once, outside the lock.
+  VoiceId Allocate(std::vector<std::shared_ptr<const PcmBuffer>>& released, bool& firstMiss);
   void ReclaimEndedOneShots(std::vector<std::shared_ptr<const PcmBuffer>>& released);
   static void MixVoice(Voice& voice, float gain, std::span<float> out) noexcept;
 

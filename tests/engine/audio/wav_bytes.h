@@ -21,7 +21,7 @@ inline void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
   out.insert(out.end(), tag, tag + 4);
 }
 
-struct WavSpec {
+struct WavLayout {
   unsigned encoding = 1;
   unsigned channels = 2;
   std::uint32_t sampleRate = 44100;
@@ -31,28 +31,28 @@ struct WavSpec {
   bool extensible = false;            // a 40-byte format chunk whose sub-format is PCM
 };
 
-inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec) {
+inline std::vector<std::uint8_t> MakeWav(const WavLayout& layout) {
   std::vector<std::uint8_t> out;
   PutTag(out, "RIFF");
   PutU32(out, 0);  // patched below
   PutTag(out, "WAVE");
-  if (spec.extraChunkFirst) {
+  if (layout.extraChunkFirst) {
     PutTag(out, "LIST");
     PutU32(out, 3);
     for (const char c : {'a', 'b', 'c', '\0'})
       out.push_back(static_cast<std::uint8_t>(c));  // three bytes and the pad
   }
   PutTag(out, "fmt ");
-  PutU32(out, spec.extensible ? 40 : 16);
-  PutU16(out, spec.encoding);
-  PutU16(out, spec.channels);
-  PutU32(out, spec.sampleRate);
-  PutU32(out, spec.sampleRate * spec.channels * spec.bits / 8);
-  PutU16(out, spec.channels * spec.bits / 8);
-  PutU16(out, spec.bits);
-  if (spec.extensible) {
+  PutU32(out, layout.extensible ? 40 : 16);
+  PutU16(out, layout.encoding);
+  PutU16(out, layout.channels);
+  PutU32(out, layout.sampleRate);
+  PutU32(out, layout.sampleRate * layout.channels * layout.bits / 8);
+  PutU16(out, layout.channels * layout.bits / 8);
+  PutU16(out, layout.bits);
+  if (layout.extensible) {
     PutU16(out, 22);         // extension size
-    PutU16(out, spec.bits);  // valid bits
+    PutU16(out, layout.bits);  // valid bits
     PutU32(out, 0);          // channel mask
     PutU16(out, 1);          // sub-format: PCM, then the rest of its GUID
     const std::uint8_t guidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -60,8 +60,8 @@ inline std::vector<std::uint8_t> MakeWav(const WavSpec& spec) {
     for (const std::uint8_t b : guidTail) out.push_back(b);
   }
   PutTag(out, "data");
-  PutU32(out, static_cast<std::uint32_t>(spec.samples.size() * 2));
-  for (const std::int16_t s : spec.samples) PutU16(out, static_cast<std::uint16_t>(s));
+  PutU32(out, static_cast<std::uint32_t>(layout.samples.size() * 2));
+  for (const std::int16_t s : layout.samples) PutU16(out, static_cast<std::uint16_t>(s));
   const auto riff = static_cast<std::uint32_t>(out.size() - 8);
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<std::uint8_t>(riff >> (8 * i));
   return out;

@@ -135,16 +135,19 @@ void Autoplay::Update() {
   const int state = static_cast<int>(c->state);
   const bool justEntered = state != lastState_;
   if (justEntered) {
+    NoteRunBoundary(c->state, static_cast<State>(lastState_));
     lastState_ = state;
     stateSince_ = time->time;
   }
-  if (c->state != State::GAME) mode_ = Mode::RUN;
+  if (c->state != State::GAME) {
+    if (mode_ == Mode::SLIP) slippedThisRun_ = true;
+    mode_ = Mode::RUN;
+  }
   if (tapPending_) {
     tapPending_ = false;
     Release();
     return;
   }
-  if (justEntered && (c->state == State::COMPLETE || c->state == State::FINISH)) revivedThisRun_ = false;
   switch (c->state) {
     case State::MENU:
     case State::PREPARE:
@@ -165,6 +168,27 @@ void Autoplay::Update() {
     default:
       Release();
       break;
+  }
+}
+
+void Autoplay::NoteRunBoundary(State entered, State left) {
+  switch (entered) {
+    case State::GAME:
+      if (runUnderWay_) return;  // back from a revive
+      runUnderWay_ = true;
+      revivedThisRun_ = slippedThisRun_ = false;
+      ++startedRuns_;
+      return;
+    case State::PREPARE:
+      if (left != State::REVIVE) runUnderWay_ = false;  // a revive goes on through PREPARE
+      return;
+    case State::COMPLETE:
+    case State::FINISH:
+    case State::MENU:
+      runUnderWay_ = false;
+      return;
+    default:
+      return;
   }
 }
 
@@ -294,7 +318,10 @@ void Autoplay::Steer() {
   CollectEnemies(p.z - 1, p.z + lanes.horizon + 1);
   const float forward = std::max({v.z, vc.z, 0.5f});
   const float holdZ = camera->transform().position().z - camera->initPos.z;
-  if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, enemies_)) mode_ = Mode::RUN;
+  if (SlipDue()) {
+    mode_ = Mode::SLIP;
+  } else if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, enemies_))
+    mode_ = Mode::RUN;
   if (mode_ == Mode::SLIDE && std::abs(p.x - slide_.x) < 0.12f) {
     mode_ = Mode::RUN;
     targetX_ = slide_.x;
@@ -335,8 +362,30 @@ void Autoplay::Steer() {
   input->PushPointer(engine::PointerEvent::Type::MOVE, pointer_);
 }
 
+bool Autoplay::SlipDue() {
+  if (mode_ == Mode::SLIP) return true;
+  const Controller& c = *Controller::Instance;
+  const bool slipRun = slipEvery > 0 && startedRuns_ % slipEvery == 0;
+  return slipRun && !slippedThisRun_ && c.GetLevelProgress() >= slipAt;
+}
+
+engine::Vec2 Autoplay::SlipVelocity(const engine::Vec3& ball, float cameraSpeed) {
+  // The mix-up a player makes: the nearest enemy ahead taken for a friend and gone for.
+  const Footprint* nearest = nullptr;
+  for (const Footprint& e : enemies_)
+    if (e.maxZ > ball.z && (!nearest || e.minZ < nearest->minZ)) nearest = &e;
+  if (nearest) {
+    const float centre = (nearest->minX + nearest->maxX) * 0.5f;
+    return {std::clamp(4.0f * (centre - ball.x), -slipSpeed, slipSpeed), cameraSpeed + 0.5f};
+  }
+  if (ball.x > lanes.maxX) slipDirection_ = -1;
+  if (ball.x < lanes.minX) slipDirection_ = 1;
+  return {slipDirection_ * slipSpeed, cameraSpeed};
+}
+
 engine::Vec2 Autoplay::WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity, float holdZ,
                                       float cameraSpeed) {
+  if (mode_ == Mode::SLIP) return SlipVelocity(ball, cameraSpeed);
   if (mode_ == Mode::SLIDE) {
     // Stop on the free row first, then cross it.
     const float dz = slide_.z - ball.z;

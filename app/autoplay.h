@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay_policy.h"
+#include "core/controller.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ui_event_system.h"
@@ -31,6 +32,10 @@ namespace vok::app {
 //   to the opening and rolls on; near the screen's
 //   edge it lifts and presses again at the middle, as a player would.
 // - Policy IDLE releases at once after each starting press and never drags.
+// - A player slips now and then, and the good bot does too, so that long scripted runs meet
+//   losses, revives and declines: from `slipAt` of every `slipEvery`-th run it mixes up the
+//   colours and steers for the nearest enemy ahead, until the run leaves the game (a loss, or
+//   the finish). After a revive it plays well again. `slipEvery` 0 never slips (the level proof).
 // - On the revive screen it takes the first offer of a run (taps the revive button) and
 //   declines the next (waits for the close button, then taps it), so scripted runs go down both
 //   paths.
@@ -50,24 +55,33 @@ class Autoplay : public engine::Behaviour {
   float rowMargin = 0.06f;      // the same along the track, where rows leave narrow gaps
   float slideLookahead = 3.5f;  // a lane blocked closer than this makes the bot look for a slide
   float sweepTime = 0.6f;       // a block seen moving covers where it will be this much later
+  int slipEvery = 10;           // runs 10, 20, ... slip; 0: never
+  float slipAt = 0.2f;          // of the level's progress
+  float slipSpeed = 3.5f;       // units per second across, while slipping
 
   void Update() override;
 
   // What the bot saw last (for tests and benchmarks).
   [[nodiscard]] float targetX() const { return targetX_; }
   [[nodiscard]] bool sliding() const { return mode_ == Mode::SLIDE; }
+  [[nodiscard]] bool slipping() const { return mode_ == Mode::SLIP; }
   [[nodiscard]] const std::vector<Footprint>& enemies() const { return enemies_; }
 
  private:
   enum class Phase { LIFTED, PRESSED };
-  enum class Mode { RUN, SLIDE };
+  enum class Mode { RUN, SLIDE, SLIP };
   void Press(engine::Vec2 pixels);
   void Release();
+  // Counts runs as the run lines do: a revive continues one.
+  void NoteRunBoundary(application::Controller::State entered, application::Controller::State left);
   void PlayMenu(bool justEntered);
   void PlayRevive(bool justEntered);
   // Taps the middle of an interface element: pressed now, released on the next frame.
   void Tap(const engine::GameObject& element);
   void Steer();
+  // True once this run's slip is due and while it lasts.
+  [[nodiscard]] bool SlipDue();
+  [[nodiscard]] engine::Vec2 SlipVelocity(const engine::Vec3& ball, float cameraSpeed);
   // The velocity the ball should have now: across to the lane, along as the mode wants.
   [[nodiscard]] engine::Vec2 WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity,
                                             float holdZ, float cameraSpeed);
@@ -81,9 +95,13 @@ class Autoplay : public engine::Behaviour {
 
   Phase phase_ = Phase::LIFTED;
   bool revivedThisRun_ = false;  // the first offer of the run was taken
-  bool actionTapped_ = false;    // on this offer
-  bool tapPending_ = false;      // a tap's release is due this frame
-  engine::Vec2 pointer_{0, 0};   // window pixels
+  int startedRuns_ = 0;
+  bool runUnderWay_ = false;
+  bool slippedThisRun_ = false;
+  float slipDirection_ = 1;
+  bool actionTapped_ = false;   // on this offer
+  bool tapPending_ = false;     // a tap's release is due this frame
+  engine::Vec2 pointer_{0, 0};  // window pixels
   int lastState_ = -1;
   double stateSince_ = 0;
   double pressedAt_ = 0;

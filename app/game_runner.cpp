@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/autoplay.h"
@@ -70,13 +71,28 @@ LaunchOptions ToLaunchOptions(const CommandLine& cl, const std::string& content,
   return o;
 }
 
-bool ShouldStop(const CommandLine& cl, engine::Engine& engine, const RunReport& runs) {
-  const engine::Time& time = engine.time();
-  if (cl.frames && time.frameCount >= *cl.frames) return true;
-  if (cl.seconds && time.unscaledTime + 1e-9 >= *cl.seconds) return true;
-  if (cl.autoplay && cl.runs > 0 && runs.FinishedRuns() >= cl.runs) return true;
-  return false;
-}
+// After the last run its ending plays out (the interstitial, the way back to a new attempt), so
+// the exit line shows where the game landed; a game that never lands stops after this long.
+constexpr double kLastRunEndingSeconds = 30;
+
+class StopCondition {
+ public:
+  explicit StopCondition(const CommandLine& cl) : cl_(cl) {}
+
+  bool operator()(engine::Engine& engine, const RunReport& runs, const GameSession& session) {
+    const engine::Time& time = engine.time();
+    if (cl_.frames && time.frameCount >= *cl_.frames) return true;
+    if (cl_.seconds && time.unscaledTime + 1e-9 >= *cl_.seconds) return true;
+    if (!cl_.autoplay || cl_.runs <= 0 || runs.FinishedRuns() < cl_.runs) return false;
+    if (!lastRunAt_) lastRunAt_ = time.unscaledTime;
+    const std::string state = session.StateName();
+    return state == "PREPARE" || state == "MENU" || time.unscaledTime - *lastRunAt_ > kLastRunEndingSeconds;
+  }
+
+ private:
+  const CommandLine& cl_;
+  std::optional<double> lastRunAt_;
+};
 
 }  // namespace
 
@@ -115,8 +131,9 @@ int RunGame(const CommandLine& cl) {
   auto session = BuildGameScene(engine->scene(), ToLaunchOptions(cl, content, *paths));
   const RunReport& runs = AttachRunReport(engine->scene());  // every finished run prints its line
   if (cl.autoplay) AttachAutoplay(engine->scene(), engine->input(), cl.bot);
+  StopCondition shouldStop(cl);
   while (engine->Frame()) {
-    if (ShouldStop(cl, *engine, runs)) break;
+    if (shouldStop(*engine, runs, *session)) break;
   }
   if (!cl.screenshot.empty() && engine->hasWindow()) {
     if (engine->Screenshot(cl.screenshot))

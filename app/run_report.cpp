@@ -29,6 +29,7 @@ std::string RunLine(const RunRecord& r) {
   line["score"] = r.score;
   line["gems"] = r.gems;
   line["revives"] = r.revives;
+  line["offers"] = r.offers;
   return line.dump();
 }
 
@@ -66,6 +67,9 @@ std::optional<RunRecord> RunTracker::Observe(State state, State previous, const 
       current_.progress = now.progress;
       current_.cause = std::string(now.cause);
       current_.score = now.score;
+      return std::nullopt;
+    case State::REVIVE:
+      if (active_ && lost_) current_.offers += 1;
       return std::nullopt;
     case State::PREPARE:
       if (!active_ || !lost_) return std::nullopt;

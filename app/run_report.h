@@ -26,10 +26,11 @@ struct RunRecord {
   int score = 0;
   int gems = 0;  // owned after the run
   int revives = 0;
+  int offers = 0;  // revive screens shown; a lost run with more offers than revives declined one
 };
 
 // {"event":"run","run":n,"level":L,"result":"complete"|"lose","progress":P,"cause":"g-p",
-//  "score":S,"gems":G,"revives":R}; `cause` only for a loss.
+//  "score":S,"gems":G,"revives":R,"offers":O}; `cause` only for a loss.
 [[nodiscard]] std::string RunLine(const RunRecord& record);
 
 // What the game shows at the moment the tracker looks.
@@ -44,9 +45,9 @@ struct RunSnapshot {
 // Contract (feed it the state once per frame):
 // - A run starts on entering GAME when none is under way, with the level then stored.
 // - COMPLETE finishes it at 100 percent.
-// - LOSE marks it lost (progress, cause and score as they are then); a revive accepted (PREPARE
-//   straight after REVIVE) continues it with one revive more; PREPARE, FINISH or MENU after the
-//   loss finish it as a loss, with the gems owned then.
+// - LOSE marks it lost (progress, cause and score as they are then); REVIVE after it counts an
+//   offer; a revive accepted (PREPARE straight after REVIVE) continues it with one revive more; PREPARE,
+//   FINISH or MENU after the loss finish it as a loss, with the gems owned then.
 // - MENU during a run that was not lost (left from the pause menu) drops it without a line.
 class RunTracker {
  public:

@@ -48,7 +48,11 @@ void Counter::Save() {
 void Counter::Reset() {
   values.levelProgress.complete = false;
   values.score.update = false;
-  if (!nextLevel) values.score.current = 0;
+  if (!nextLevel) {
+    // The finish resets before it reports the run; keep what the run gained reportable.
+    score_start -= values.score.current;
+    values.score.current = 0;
+  }
   Load();
   UpdateData();
 }

@@ -126,7 +126,8 @@ void BM_AutoplayFrame(benchmark::State& state) {
     auto session = vok::BuildGameScene(engine->scene(), options);
     auto& report = vok::app::AttachRunReport(engine->scene());
     report.write = [](const std::string&) {};
-    vok::app::AttachAutoplay(engine->scene(), engine->input(), "good");
+    vok::app::AttachAutoplay(engine->scene(), engine->input(), "good").slipEvery =
+        0;  // figures stay comparable
     for (auto _ : state) {
       // Warm: the start-up, the menu and the first seconds of the first run.
       const FrameStats s = Measure([&] { engine->Frame(); }, 900, 6000);

@@ -19,6 +19,7 @@ TEST_P(LevelProof, GoodBotCompletesTheLevelUnderEachOfThreeSeeds) {
     testsupport::TempDir data("proof-" + std::to_string(level) + "-" + std::to_string(seed));
     gametest::Game game(data.path(), static_cast<std::uint32_t>(seed), "good", level);
     ASSERT_TRUE(game.engine);
+    game.bot->slipEvery = 0;  // the proof is of the levels, not of a player's slips
     // Levels run well under four minutes of game time, menu included.
     ASSERT_TRUE(game.PlayRuns(1, 240))
         << "seed " << seed << ": no run finished; state " << game.session->StateName();

@@ -67,6 +67,7 @@ TEST(RunTracker, AcceptedReviveContinuesTheRunAndCountsIt) {
                                   });
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(runs[0].revives, 1);
+  EXPECT_EQ(runs[0].offers, 2) << "the second offer was declined";
   EXPECT_EQ(runs[0].cause, "0-4");
   EXPECT_EQ(runs[0].progress, 60);
   EXPECT_EQ(runs[0].gems, 7);
@@ -85,7 +86,7 @@ TEST(RunLine, NamesTheCauseOnlyForALoss) {
   EXPECT_EQ(
       RunLine(lose),
       R"({"event":"run","run":2,"level":5,"result":"lose","progress":12,"cause":"2-7","score":3,"gems":10,)"
-      R"("revives":0})");
+      R"("revives":0,"offers":0})");
   RunRecord complete{
       .run = 3, .level = 5, .complete = true, .progress = 100, .score = 40, .gems = 20, .revives = 1};
   const auto json = nlohmann::json::parse(RunLine(complete));

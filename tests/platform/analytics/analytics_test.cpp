@@ -3,6 +3,7 @@
 // the eighth and ninth start within seven days of the first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -134,6 +135,24 @@ TEST_F(Analytics, PropertiesFollowTheCountersAndTheController) {
   EXPECT_EQ(line["properties"]["ccol"], "20");
   EXPECT_EQ(line["properties"]["lvl"], "6");
   settings.controller = nullptr;
+}
+
+TEST_F(Analytics, SongResultAfterARefusedReviveReportsThePointsOfTheRun) {
+  StartSettings(true, false);
+  auto counterObject = std::make_unique<engine::GameObject>("Counter");
+  auto& counter = counterObject->AddComponent<vok::application::entities::Counter>();
+  counter.values.score.current = 298;  // carried over from the levels before
+  counter.OnTimeStart();
+  counter.values.score.current += 32;
+  counter.nextLevel = false;  // refused: the finish zeroes the score before it reports
+  counter.Reset();
+  counter.OnFinish();
+  const auto lines = Lines();
+  const auto result = std::find_if(lines.begin(), lines.end(),
+                                   [](const Json& line) { return line["event"] == "song_result"; });
+  ASSERT_NE(result, lines.end());
+  EXPECT_EQ((*result)["parameters"]["score"], "32");
+  EXPECT_EQ(counter.values.score.current, 0);
 }
 
 TEST_F(Analytics, RepeatedKeysKeepTheFirstValue) {

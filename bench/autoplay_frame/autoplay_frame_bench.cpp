@@ -126,8 +126,8 @@ void BM_AutoplayFrame(benchmark::State& state) {
     auto session = vok::BuildGameScene(engine->scene(), options);
     auto& report = vok::app::AttachRunReport(engine->scene());
     report.write = [](const std::string&) {};
-    vok::app::AttachAutoplay(engine->scene(), engine->input(), "good").slipEvery =
-        0;  // figures stay comparable
+    // The bot never slips here, so the figures stay comparable between runs.
+    vok::app::AttachAutoplay(engine->scene(), engine->input(), "good").slipEvery = 0;
     for (auto _ : state) {
       // Warm: the start-up, the menu and the first seconds of the first run.
       const FrameStats s = Measure([&] { engine->Frame(); }, 900, 6000);

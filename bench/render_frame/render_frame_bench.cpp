@@ -58,8 +58,8 @@ Result Play(bool headless, int warmFrames, int frames) {
   options.headless = headless;
   options.autoplay = true;
   auto session = vok::BuildGameScene(engine->scene(), options);
-  vok::app::AttachAutoplay(engine->scene(), engine->input(), "good").slipEvery =
-      0;  // figures stay comparable
+  // The bot never slips here, so the figures stay comparable between runs.
+  vok::app::AttachAutoplay(engine->scene(), engine->input(), "good").slipEvery = 0;
   for (int i = 0; i < warmFrames; ++i) engine->Frame();
   std::vector<double> cpu, wallFrames;
   cpu.reserve(static_cast<size_t>(frames));

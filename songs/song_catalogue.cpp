@@ -5,20 +5,12 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/io/resources.h"
+#include "engine/io/json_resource.h"
 
 namespace vok::application {
 
 namespace {
-
 constexpr std::string_view kBuiltInResource = "Json/structure.songs";
-
-void ReportIssues(std::string_view source, const std::vector<std::string>& issues) {
-  if (issues.empty()) return;
-  spdlog::warn("{}: {} value(s) of the wrong type kept their defaults, first: {}", source, issues.size(),
-               issues.front());
-}
-
 }  // namespace
 
 SongData SongData::From(const SongInfo& info) {
@@ -39,25 +31,12 @@ std::optional<SongList> LoadSongFromText(std::string_view text, std::string* err
   SongList list;
   std::vector<std::string> issues;
   if (!engine::ReadRecord(wrapped, &list, error, "remote song catalogue", &issues)) return std::nullopt;
-  ReportIssues("remote song catalogue", issues);
+  engine::LogSkippedValues("remote song catalogue", issues);
   return list;
 }
 
 SongList LoadBuiltInSongs(const engine::Resources& resources) {
-  const std::optional<std::string> text = resources.LoadText(kBuiltInResource);
-  if (!text) {
-    spdlog::error("{} is missing; the game has no song catalogue", kBuiltInResource);
-    return {};
-  }
-  SongList list;
-  std::string error;
-  std::vector<std::string> issues;
-  if (!engine::ReadRecord(*text, &list, &error, kBuiltInResource, &issues)) {
-    spdlog::error("{} is not a JSON object ({}); the game has no song catalogue", kBuiltInResource, error);
-    return {};
-  }
-  ReportIssues(kBuiltInResource, issues);
-  return list;
+  return engine::ReadRecordResource<SongList>(resources, kBuiltInResource, "the game has no song catalogue");
 }
 
 SongList ReadSongCatalogue(std::string_view remoteText, const engine::Resources& resources) {

@@ -2,9 +2,7 @@
 // store carries on with what it has.
 #include "store/store_catalogue.h"
 
-#include <spdlog/spdlog.h>
-
-#include "engine/io/resources.h"
+#include "engine/io/json_resource.h"
 
 namespace vok::application::store {
 
@@ -13,22 +11,8 @@ constexpr std::string_view kStructureResource = "Json/structure.store";
 }
 
 StoreStructure ReadStoreStructure(const engine::Resources& resources) {
-  const std::optional<std::string> text = resources.LoadText(kStructureResource);
-  if (!text) {
-    spdlog::error("{} is missing; the store offers only songs", kStructureResource);
-    return {};
-  }
-  StoreStructure structure;
-  std::string error;
-  std::vector<std::string> issues;
-  if (!engine::ReadRecord(*text, &structure, &error, kStructureResource, &issues)) {
-    spdlog::error("{} is not a JSON object ({}); the store offers only songs", kStructureResource, error);
-    return {};
-  }
-  if (!issues.empty())
-    spdlog::warn("{}: {} value(s) of the wrong type kept their defaults, first: {}", kStructureResource,
-                 issues.size(), issues.front());
-  return structure;
+  return engine::ReadRecordResource<StoreStructure>(resources, kStructureResource,
+                                                    "the store offers only songs");
 }
 
 StoreStructure::List BuildSongItems(const SongList& songs) {

@@ -84,6 +84,15 @@ void ForEachTrackPool(const application::Elements& elements, F&& f) {
 
 }  // namespace
 
+// Room for more blocks than a screen of track shows, so that looking ahead never grows a list
+// in the middle of a run.
+Autoplay::Autoplay() {
+  constexpr std::size_t kBlocksInView = 256;
+  enemies_.reserve(kBlocksInView);
+  seen_.reserve(kBlocksInView);
+  seenNext_.reserve(kBlocksInView);
+}
+
 void Autoplay::Press(engine::Vec2 pixels) {
   pointer_ = pixels;
   input->PushPointer(engine::PointerEvent::Type::DOWN, pointer_);

@@ -59,6 +59,7 @@ class Autoplay : public engine::Behaviour {
   float slipAt = 0.2f;          // of the level's progress
   float slipSpeed = 3.5f;       // units per second across, while slipping
 
+  Autoplay();
   void Update() override;
 
   // What the bot saw last (for tests and benchmarks).

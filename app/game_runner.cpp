@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "app/autoplay.h"
@@ -84,14 +83,14 @@ class StopCondition {
     if (cl_.frames && time.frameCount >= *cl_.frames) return true;
     if (cl_.seconds && time.unscaledTime + 1e-9 >= *cl_.seconds) return true;
     if (!cl_.autoplay || cl_.runs <= 0 || runs.FinishedRuns() < cl_.runs) return false;
-    if (!lastRunAt_) lastRunAt_ = time.unscaledTime;
+    if (lastRunAt_ < 0) lastRunAt_ = time.unscaledTime;
     const std::string state = session.StateName();
-    return state == "PREPARE" || state == "MENU" || time.unscaledTime - *lastRunAt_ > kLastRunEndingSeconds;
+    return state == "PREPARE" || state == "MENU" || time.unscaledTime - lastRunAt_ > kLastRunEndingSeconds;
   }
 
  private:
   const CommandLine& cl_;
-  std::optional<double> lastRunAt_;
+  double lastRunAt_ = -1;  // game time when the last run finished; < 0 until then
 };
 
 }  // namespace

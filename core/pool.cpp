@@ -1,11 +1,12 @@
 // Pool: clone, swap and clear. Clones are added to the scene at the root so that the pool's own
 // object may be switched off without hiding the live elements.
+#include "core/pool.h"
+
 #include <spdlog/spdlog.h>
 
 #include <utility>
 
 #include "core/node.h"
-#include "core/pool.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 
@@ -28,6 +29,9 @@ Node* Pool::Create() {
     node->poolIndex = parameters.capacity;
     node->pool = this;
     node->states.pool = true;
+    // Track clones animate on every beat, often with the last beat's pulse still playing: room
+    // for two sequences now, not at the clone's first beat in the middle of a run.
+    node->sequences.reserve(2);
     elements.push_back(node);
     parameters.capacity += 1;
     if (engine::Scene* scene = gameObject().scene())

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "core/controller.h"
 #include "core/math.h"
@@ -49,8 +50,10 @@ void DecorationGroup::BuildChildl(int randomIndex) {
   const int poolIndex = ChildPoolIndex(randomIndex, elements ? elements->DecorationCount(kChildGroup) : 0);
   pendingChildren_ = static_cast<int>(childs.size());
   for (std::size_t i = 0; i < childs.size(); ++i) {
-    Sequence(
-        {Delay(static_cast<float>(i + 1) * 0.01f), Finish([this, i, poolIndex] { BuildOne(i, poolIndex); })});
+    // A pointer and two 32-bit numbers fit the callback's own storage: no allocation per block.
+    const auto child = static_cast<std::uint32_t>(i);
+    Sequence({Delay(static_cast<float>(i + 1) * 0.01f),
+              Finish([this, child, poolIndex] { BuildOne(child, poolIndex); })});
   }
 }
 

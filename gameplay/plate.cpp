@@ -45,7 +45,7 @@ void MoveZ(Node* node, float z) {
 
 void Plate::Reset() {
   Controller* c = GetController();
-  StopTweens(false);  // shape builds of the previous level
+  CancelShapeParts();
   position = {0, 0, 0};
   if (c && c->environment) {
     c->environment->UpdateSkinIndex();
@@ -152,19 +152,35 @@ void Plate::BuildShape(Pool& pool, const LineNode& node, float x) {
   const float z0 = position.z;
   for (std::size_t k = 0; k < shape->children().size(); ++k) {
     const engine::Transform& place = shape->children()[k]->transform();
-    const engine::Vec3 offset = place.localPosition;
-    const engine::Vec3 childScale = place.localScale;
-    Pool* from = &pool;
-    Sequence({Delay(static_cast<float>(k) * 0.01f),
-              Finish([this, from, node = LineNode(node), x, z0, offset, childScale]() mutable {
-                entities::Element* element = CreateElement(*from, node, x + offset.x + node.position.x,
-                                                           z0 + offset.z + node.position.z);
-                if (!element) return;
-                element->orgScale = IsZero(node.scale) ? childScale : node.scale;
-                element->SetScale(element->orgScale);
-                element->UpdateMass();
-              })});
+    std::uint32_t part;
+    if (freeShapeParts_.empty()) {
+      part = static_cast<std::uint32_t>(shapeParts_.size());
+      shapeParts_.emplace_back();
+    } else {
+      part = freeShapeParts_.back();
+      freeShapeParts_.pop_back();
+    }
+    shapeParts_[part] = {&pool, node, x + place.localPosition.x + node.position.x,
+                         z0 + place.localPosition.z + node.position.z, place.localScale};
+    Sequence({Delay(static_cast<float>(k) * 0.01f), Finish([this, part] { BuildShapePart(part); })});
   }
+}
+
+void Plate::BuildShapePart(std::uint32_t part) {
+  if (part >= shapeParts_.size()) return;
+  ShapePart block = shapeParts_[part];
+  freeShapeParts_.push_back(part);
+  entities::Element* element = CreateElement(*block.pool, block.node, block.x, block.z);
+  if (!element) return;
+  element->orgScale = IsZero(block.node.scale) ? block.scale : block.node.scale;
+  element->SetScale(element->orgScale);
+  element->UpdateMass();
+}
+
+void Plate::CancelShapeParts() {
+  StopTweens(false);  // shape builds of the previous level
+  shapeParts_.clear();
+  freeShapeParts_.clear();
 }
 
 entities::Element* Plate::CreateElement(Pool& pool, LineNode& node, float x, float z) {

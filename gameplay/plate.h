@@ -3,6 +3,10 @@
 // the finish line and the progress marks and picks the random decoration of each stretch.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "engine/math.h"
 #include "gameplay/components.h"
 #include "gameplay/level_data.h"
 #include "gameplay/unique_random.h"
@@ -75,8 +79,22 @@ class Plate : public Components {
   entities::Element* CreateElement(Pool& pool, level::LineNode& node, float x, float z);
 
  private:
+  // One block of a shape, waiting for its delay. Its callback holds only the record's index, so
+  // scheduling a block allocates nothing once the records are warm.
+  struct ShapePart {
+    Pool* pool = nullptr;
+    level::LineNode node;
+    float x = 0, z = 0;        // the block's place; its height comes from the node
+    engine::Vec3 scale{1.0f};  // the template child's, unless the node sets its own
+  };
+
   void PlaceProgressMarks();
   void BuildShape(Pool& pool, const level::LineNode& node, float x);
+  void BuildShapePart(std::uint32_t part);
+  void CancelShapeParts();
+
+  std::vector<ShapePart> shapeParts_;
+  std::vector<std::uint32_t> freeShapeParts_;
 };
 
 }  // namespace vok::application::generators

@@ -64,6 +64,7 @@ RigidBody::RigidBody()
   proxy_.dynamic = true;
   proxy_.hasBody = true;
   body_->setUserPointer(&proxy_);
+  colliders_.reserve(1);  // a body is born with its collider: its first join takes no allocation
   ApplyMassProperties();
   ApplyDamping();
 }

@@ -60,6 +60,9 @@ Vec4 Shifted(const Vec4& value, const Vec4& before, const Vec4& after, bool quat
   return ToVec4(glm::normalize(AsQuat(after) * glm::inverse(AsQuat(before)) * AsQuat(value)));
 }
 
+// Entries of the sequences the game builds most (a delay and a call, a pulse out and back).
+constexpr std::size_t kShortSequence = 4;
+
 // Keeps a slot's buffers (id text, entry lists) so that reusing it allocates nothing.
 template <class Slot>
 void ResetKeepingBuffers(Slot& s) {
@@ -93,7 +96,11 @@ Tween TweenManager::Make(Kind kind, float duration) {
     freeSlots_.pop_back();
   } else {
     index = static_cast<std::uint32_t>(slots_.size());
-    slots_.emplace_back();
+    Slot& fresh = slots_.emplace_back();
+    // A slot serves values and sequences by turns: with room for a short sequence from the
+    // start, its first turn as one grows no list in the middle of play.
+    fresh.entries.reserve(kShortSequence);
+    fresh.order.reserve(kShortSequence);
   }
   Slot& s = slots_[index];
   playOrder_.push_back({index, s.generation});

@@ -48,7 +48,9 @@ TEST_P(GoodBotSlip, LosesOnItsSlipRunAndTheOfferEndsAsTheAdsAllow) {
   const auto line = nlohmann::json::parse(game.lines.front());
   EXPECT_EQ(line["revives"], c.revives) << line;
   EXPECT_GE(line["offers"].get<int>(), 1) << line;
-  if (c.revives == 0) EXPECT_EQ(line["result"], "lose") << line;
+  if (c.revives == 0) {
+    EXPECT_EQ(line["result"], "lose") << line;
+  }
   EXPECT_TRUE(game.RunUntil([&] { return game.session->StateName() == c.landsIn; }, 30))
       << "stuck in " << game.session->StateName();
 }

@@ -2,6 +2,7 @@
 // placement of every node, the finish line and the floor running ahead of the plate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,8 +58,8 @@ class PlateBuild : public ::testing::Test {
         [](std::string_view key, std::string_view fallback) {
           return key == "map_data" ? std::string("1,0,0") : std::string(fallback);
         },
-        [](std::string_view path) -> std::optional<std::string> {
-          if (path.starts_with("Parts/")) return std::string(kPart);
+        [this](std::string_view path) -> std::optional<std::string> {
+          if (path.starts_with("Parts/")) return part_;
           return std::nullopt;
         },
         {}});
@@ -78,6 +79,17 @@ class PlateBuild : public ::testing::Test {
     track_.generator->UpdateGame();
   }
 
+  // Built items, as (x, z) of every live element.
+  std::vector<engine::Vec2> LivePlaces() const {
+    std::vector<engine::Vec2> places;
+    for (const auto& group : track_.elements->decorationSkin[0].decorationGroups)
+      for (vok::Pool* pool : group.decorations)
+        for (vok::Node* n : pool->elements)
+          if (n->states.create) places.push_back({n->transform().position().x, n->transform().position().z});
+    return places;
+  }
+
+  std::string part_ = kPart;
   engine::Time time_;
   engine::TweenManager tweens_;
   engine::PhysicsWorld physics_;
@@ -205,6 +217,47 @@ TEST_F(PlateBuild, ElementsLeavingTheSceneReturnToTheirPoolsForReuse) {
   }
   EXPECT_EQ(live(), 0);
   EXPECT_EQ(capacity(), warm);
+}
+
+// A shape's blocks come one after another, 0.01 s apart, each from a record the plate keeps
+// for it; a new level cancels the blocks still waiting, and the records serve the next level.
+TEST_F(PlateBuild, ShapeBlocksArriveStaggeredAndANewLevelCancelsTheOnesStillWaiting) {
+  part_ = ";;;3;;;;";  // a bar of three blocks around column 3
+  std::vector<engine::Vec2> bar;
+  auto placeBar = [&] {
+    const generators::Plate& plate = *track_.plate;
+    for (int r = 0; r < plate.GetTotalLine(); ++r)
+      if (!plate.levelData.lines[static_cast<std::size_t>(r)].data.empty()) {
+        const float z = 1 + static_cast<float>(r + 1);
+        bar = {{-2, z}, {-1, z}, {0, z}};
+      }
+  };
+  auto sorted = [](std::vector<engine::Vec2> v) {
+    std::sort(v.begin(), v.end(), [](engine::Vec2 a, engine::Vec2 b) { return a.x < b.x; });
+    return v;
+  };
+
+  Build();
+  placeBar();
+  ASSERT_EQ(bar.size(), 3u);
+  EXPECT_TRUE(LivePlaces().empty()) << "blocks wait for their delays";
+  tweens_.Update(0.005f, 0.005f);
+  EXPECT_EQ(LivePlaces().size(), 1u);
+  tweens_.Update(0.1f, 0.1f);
+  EXPECT_EQ(sorted(LivePlaces()), bar);
+
+  track_.elements->Clear();
+  Build();
+  track_.generator->Reset();  // the next level starts before any block of this one arrived
+  tweens_.Update(0.1f, 0.1f);
+  EXPECT_TRUE(LivePlaces().empty());
+
+  for (int level = 0; level < 3; ++level) {
+    track_.elements->Clear();
+    Build();
+    tweens_.Update(0.1f, 0.1f);
+    EXPECT_EQ(sorted(LivePlaces()), bar) << "level " << level;
+  }
 }
 
 }  // namespace

@@ -22,9 +22,11 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(Mixer& mixer, std::string* 
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("SDL audio: ") + SDL_GetError());
-  // The dummy and disk drivers play nothing and keep their own clock: the null device is better.
+  // The dummy and disk drivers play nothing and keep their own clock: the null device is better,
+  // unless the disk driver was given a file to write, which records the real output on purpose.
   const std::string_view driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
-  if (driver.empty() || driver == "dummy" || driver == "disk") {
+  const bool recording = driver == "disk" && SDL_getenv("SDL_DISKAUDIOFILE") != nullptr;
+  if (driver.empty() || driver == "dummy" || (driver == "disk" && !recording)) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return fail("SDL has no real audio driver (" + std::string(driver.empty() ? "none" : driver) + ")");
   }

@@ -89,6 +89,8 @@ void ForEachTrackPool(const application::Elements& elements, F&& f) {
 Autoplay::Autoplay() {
   constexpr std::size_t kBlocksInView = 256;
   enemies_.reserve(kBlocksInView);
+  enemyBlocks_.reserve(kBlocksInView);
+  blockers_.reserve(2 * kBlocksInView);
   seen_.reserve(kBlocksInView);
   seenNext_.reserve(kBlocksInView);
 }
@@ -260,6 +262,7 @@ void Autoplay::UpdateTrackEdges() {
 
 void Autoplay::CollectEnemies(float fromZ, float toZ) {
   enemies_.clear();
+  enemyBlocks_.clear();
   seenNext_.clear();
   const auto* time = gameObject().scene()->context().time;
   const float dt = time ? time->deltaTime : 0;
@@ -307,10 +310,33 @@ void Autoplay::CollectEnemies(float fromZ, float toZ) {
           }
           break;
         }
+      enemyBlocks_.push_back({b.minX, b.maxX, b.minZ, b.maxZ});
       enemies_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
     }
   });
   std::swap(seen_, seenNext_);
+}
+
+void Autoplay::CollectBlockers(float ballZ, float toZ) {
+  blockers_.assign(enemies_.begin(), enemies_.end());
+  const Controller& c = *Controller::Instance;
+  if (!c.elements) return;
+  // Grazing a friend is harmless, so the bot passes them closer than it passes enemies.
+  const float widen = kBallRadius + friendMargin, widenZ = kBallRadius + rowMargin;
+  ForEachTrackPool(*c.elements, [&](Pool& pool) {
+    for (Node* n : pool.GetElements()) {
+      if (!n || !n->states.create) continue;
+      const auto* e = dynamic_cast<const Element*>(n);
+      if (!e || e->gameObject().layer != Character::kFriendLayer || !e->gameObject().activeInHierarchy())
+        continue;
+      const Box b = FootprintOf(e->gameObject(), e->collider);
+      // One the ball already leans on is being pushed: steering clear of it is too late, and
+      // counting it would wall the ball's own place.
+      if (b.minZ - widenZ <= ballZ || b.minZ > toZ) continue;
+      if (!WouldJam({b.minX, b.maxX, b.minZ, b.maxZ}, enemyBlocks_)) continue;
+      blockers_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
+    }
+  });
 }
 
 void Autoplay::Steer() {
@@ -325,21 +351,22 @@ void Autoplay::Steer() {
   const engine::Vec3 vc = camera->Velocity();
   UpdateTrackEdges();
   CollectEnemies(p.z - 1, p.z + lanes.horizon + 1);
+  CollectBlockers(p.z, p.z + lanes.horizon + 1);
   const float forward = std::max({v.z, vc.z, 0.5f});
   const float holdZ = camera->transform().position().z - camera->initPos.z;
   if (SlipDue()) {
     mode_ = Mode::SLIP;
-  } else if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, enemies_))
+  } else if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, blockers_))
     mode_ = Mode::RUN;
   if (mode_ == Mode::SLIDE && std::abs(p.x - slide_.x) < 0.12f) {
     mode_ = Mode::RUN;
     targetX_ = slide_.x;
   }
   if (mode_ == Mode::RUN) {
-    const LanePlan plan = ChooseLane(p.x, p.z, forward, targetX_, enemies_, lanes);
+    const LanePlan plan = ChooseLane(p.x, p.z, forward, targetX_, blockers_, lanes);
     targetX_ = plan.x;
     if (plan.clear < slideLookahead) {
-      const SlidePlan slide = FindSlide(p.x, p.z, plan.clear, enemies_, lanes);
+      const SlidePlan slide = FindSlide(p.x, p.z, plan.clear, blockers_, lanes);
       if (slide.found && (slide.z - p.z) + slide.clear > plan.clear + 1) {
         slide_ = slide;
         mode_ = Mode::SLIDE;

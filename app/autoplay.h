@@ -27,7 +27,8 @@ namespace vok::app {
 //   something covers the play area it presses that cover's "Close" control, or waits; it never
 //   taps blindly.
 // - Policy GOOD keeps the finger down through the run and drags towards the lane that stays
-//   clear of enemies furthest, holding the ball on the camera's start-line distance. When
+//   clear of enemies furthest, holding the ball on the camera's start-line distance. A friend
+//   ahead that it would push into an enemy (WouldJam) is steered around as an enemy is. When
 //   every lane is blocked close ahead it stops in the free row before the wall, slides across
 //   to the opening and rolls on; near the screen's
 //   edge it lifts and presses again at the middle, as a player would.
@@ -53,6 +54,7 @@ class Autoplay : public engine::Behaviour {
   float maxLateralSpeed = 4;    // units per second across
   float safetyMargin = 0.35f;   // kept across between the ball and an enemy's widest reach
   float rowMargin = 0.06f;      // the same along the track, where rows leave narrow gaps
+  float friendMargin = 0.1f;    // kept across from a friend that must not be pushed
   float slideLookahead = 3.5f;  // a lane blocked closer than this makes the bot look for a slide
   float sweepTime = 0.6f;       // a block seen moving covers where it will be this much later
   int slipEvery = 10;           // runs 10, 20, ... slip; 0: never
@@ -87,6 +89,8 @@ class Autoplay : public engine::Behaviour {
   [[nodiscard]] engine::Vec2 WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity,
                                             float holdZ, float cameraSpeed);
   void CollectEnemies(float fromZ, float toZ);
+  // The enemies, and the friends ahead of the ball that would jam against them if pushed.
+  void CollectBlockers(float ballZ, float toZ);
   void UpdateTrackEdges();
   // A window point on the steering's touch area; else, when something covers it, on a control
   // named "Close" (an ad's); else none.
@@ -110,7 +114,9 @@ class Autoplay : public engine::Behaviour {
   float targetX_ = 0;
   Mode mode_ = Mode::RUN;
   SlidePlan slide_;
-  std::vector<Footprint> enemies_;
+  std::vector<Footprint> enemies_;      // widened by the ball and the margins
+  std::vector<Footprint> enemyBlocks_;  // the same blocks, not widened
+  std::vector<Footprint> blockers_;     // what the ball steers around: enemies_ and jamming friends
   // Where each enemy was last frame, to see the ones that move (pushed, turned by their group).
   struct Seen {
     const void* element;

@@ -18,6 +18,17 @@ float PathX(float ballX, float x, float slope, float s) {
 
 }  // namespace
 
+bool WouldJam(const Footprint& friendBlock, std::span<const Footprint> enemyBlocks) {
+  // Blocks that only touch, a unit block beside its neighbour's cell, slide past each other.
+  constexpr float kTouch = 0.02f;
+  const float friendZ = friendBlock.minZ + friendBlock.maxZ;
+  for (const Footprint& e : enemyBlocks) {
+    const float overlap = std::min(friendBlock.maxX, e.maxX) - std::max(friendBlock.minX, e.minX);
+    if (overlap > kTouch && e.minZ + e.maxZ > friendZ) return true;
+  }
+  return false;
+}
+
 float ClearDistance(float ballX, float ballZ, float forwardSpeed, float x, std::span<const Footprint> enemies,
                     const LaneOptions& options) {
   const float slope = options.lateralSpeed / std::max(forwardSpeed, 0.5f);

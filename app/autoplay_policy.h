@@ -1,5 +1,6 @@
 // The good bot's judgement, on plain numbers: which lane of the track to steer for, given the
-// enemy blocks ahead, and how far to drag the finger to get the ball moving that way.
+// enemy blocks ahead (and the friends it must not push into them), and how far to drag the
+// finger to get the ball moving that way.
 #pragma once
 
 #include <span>
@@ -13,6 +14,13 @@ namespace vok::app {
 struct Footprint {
   float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
 };
+
+// A friend the ball drives straight on travels ahead of it until it meets an enemy in its way,
+// and stops there; where it sticks out past the enemy's side it narrows or closes the gap beside
+// it (a two-cell block shoved into a two-cell gap walls it). True when `friendBlock` overlaps,
+// across the track, an enemy that lies further along than the friend. Boxes are the blocks' own,
+// not widened.
+[[nodiscard]] bool WouldJam(const Footprint& friendBlock, std::span<const Footprint> enemyBlocks);
 
 struct LaneOptions {
   float minX = -3.5f, maxX = 3.5f;  // where the ball's centre may go

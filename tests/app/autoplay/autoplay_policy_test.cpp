@@ -117,6 +117,56 @@ TEST(StripIsFree, ATouchingFootprintClosesTheStrip) {
   EXPECT_TRUE(vok::app::StripIsFree(4.5f, 2, 1.1f, enemies));
 }
 
+// A block's own box: `width` across and `depth` along, centred at (x, z).
+Footprint Block(float x, float z, float width = 0.9f, float depth = 0.9f) {
+  return {x - width / 2, x + width / 2, z - depth / 2, z + depth / 2};
+}
+
+TEST(WouldJam, AFriendJamsOnlyAgainstAnEnemyAheadThatItOverlapsAcross) {
+  struct Case {
+    const char* name;
+    Footprint friendBlock;
+    std::vector<Footprint> enemies;
+    bool jams;
+  };
+  const Case cases[] = {
+      {"a two-cell friend half off the gap meets the wall's end",
+       Block(-1, 2, 1.8f, 1.8f),
+       {Block(-2, 6), Block(1, 6)},
+       true},
+      {"a unit friend lined up with the gap passes through", Block(0, 2), {Block(-1, 6), Block(1, 6)}, false},
+      {"a friend in front of an enemy of its own column", Block(2, 2), {Block(2, 5)}, true},
+      {"an enemy behind the friend is never met", Block(0, 6, 1.8f, 1.8f), {Block(0, 2)}, false},
+      {"neighbouring cells only touch", Block(0, 2, 1.0f), {Block(0.95f, 6)}, false},
+      {"a patrol's whole beat counts", Block(0, 2), {{-2.5f, 0.5f, 5.5f, 6.5f}}, true},
+      {"no enemy at all", Block(0, 2, 1.8f, 1.8f), {}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vok::app::WouldJam(c.friendBlock, c.enemies), c.jams) << c.name;
+}
+
+TEST(WouldJam, CountedAsABlockTheJammingFriendSendsTheBallToAnotherGap) {
+  // Two patrols at columns -2 and 1 leave gaps at the sides and in the middle; a two-cell friend
+  // ahead of the ball, over the middle gap, would be pushed into the patrol at -2.
+  const std::vector<Footprint> enemies = {Block(-2, 8, 0.9f, 2.5f), Block(1, 8, 0.9f, 2.5f)};
+  const Footprint big = Block(-1, 3, 1.8f, 1.8f);
+  ASSERT_TRUE(vok::app::WouldJam(big, enemies));
+  auto widened = [](Footprint f, float across, float along) {
+    return Footprint{f.minX - across, f.maxX + across, f.minZ - along, f.maxZ + along};
+  };
+  std::vector<Footprint> blocks;
+  for (const Footprint& e : enemies) blocks.push_back(widened(e, 0.7f, 0.41f));
+  LaneOptions options;
+  options.minX = -3.9f;
+  options.maxX = 2.9f;
+  const float middle = ChooseLane(-0.5f, 0, 4.3f, -0.5f, blocks, options).x;
+  EXPECT_GT(middle, -0.85f) << "without the friend the middle gap is the way";
+  EXPECT_LT(middle, -0.15f);
+  blocks.push_back(widened(big, 0.45f, 0.41f));
+  const auto plan = ChooseLane(-0.5f, 0, 4.3f, -0.5f, blocks, options);
+  EXPECT_TRUE(plan.x < -3.15f || plan.x > 2.15f) << plan.x;
+  EXPECT_EQ(plan.clear, options.horizon);
+}
+
 TEST(DragForStep, TheSteeringRuleThenLandsOnTheWantedVelocity) {
   vok::app::DragInput in;
   in.ballVelocity = {0.5f, 0, 3};

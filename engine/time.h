@@ -16,6 +16,9 @@ struct Time {
   double realtimeSinceStartup = 0;  // wall clock
   std::int64_t frameCount = 0;
   bool inFixedStep = false;
+  // Frames stepped as fast as the machine goes (headless without realtime): background work is
+  // awaited, never raced, so that a run under one seed plays out the same on any machine.
+  bool unpaced = false;
 };
 
 }  // namespace engine

@@ -106,8 +106,11 @@ void SongPlayer::PollJob() {
   if (!job_) return;
   std::shared_ptr<Job> job = job_;
   std::unique_lock lock(job->mutex);
-  if (job->pace.Unpaced(GameTime(gameObject().scene()))) {
-    // Nobody waits on an unpaced frame: wait for the work rather than outrun it.
+  const engine::Scene* scene = gameObject().scene();
+  const bool unpacedRun = scene && scene->context().time && scene->context().time->unpaced;
+  if (unpacedRun || job->pace.Unpaced(GameTime(scene))) {
+    // Nobody waits on an unpaced frame: wait for the work rather than outrun it (at once in an
+    // unpaced run, so the song is ready on the same frame on any machine).
     job->changed.wait(lock, [&] { return job->finished.load(); });
   }
   if (!job->delivered && job->decodeDone) {

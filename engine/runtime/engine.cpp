@@ -42,6 +42,7 @@ std::unique_ptr<Engine> Engine::Create(const EngineConfig& config, std::string* 
 
 bool Engine::Start(std::string* error) {
   started_ = lastFrame_ = std::chrono::steady_clock::now();
+  time_.unpaced = config_.headless && !config_.realtime;
   context_.time = &time_;
   context_.input = &input_;
 

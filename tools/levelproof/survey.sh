@@ -7,8 +7,8 @@
 #
 # LEVELS and SEEDS are a number, a range A-B, or a comma list of either. The binary is
 # $QUIFFLE (default: build/quiffle); $JOBS runs in parallel (default: every core); $ROUNDS
-# plays every pair that many times (default 1). The song's beat analysis runs on its own thread
-# beside the game, so a pair does not always play out the same: one round can miss a loss.
+# plays every pair that many times (default 1; a headless run replays exactly, so more rounds
+# only check that it still does).
 set -euo pipefail
 
 usage() {

@@ -356,8 +356,9 @@ void Autoplay::Steer() {
   const float holdZ = camera->transform().position().z - camera->initPos.z;
   if (SlipDue()) {
     mode_ = Mode::SLIP;
-  } else if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, blockers_))
+  } else if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, blockers_)) {
     mode_ = Mode::RUN;
+  }
   if (mode_ == Mode::SLIDE && std::abs(p.x - slide_.x) < 0.12f) {
     mode_ = Mode::RUN;
     targetX_ = slide_.x;
@@ -398,7 +399,7 @@ void Autoplay::Steer() {
   input->PushPointer(engine::PointerEvent::Type::MOVE, pointer_);
 }
 
-bool Autoplay::SlipDue() {
+bool Autoplay::SlipDue() const {
   if (mode_ == Mode::SLIP) return true;
   const Controller& c = *Controller::Instance;
   const bool slipRun = slipEvery > 0 && startedRuns_ % slipEvery == 0;

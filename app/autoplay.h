@@ -83,7 +83,7 @@ class Autoplay : public engine::Behaviour {
   void Tap(const engine::GameObject& element);
   void Steer();
   // True once this run's slip is due and while it lasts.
-  [[nodiscard]] bool SlipDue();
+  [[nodiscard]] bool SlipDue() const;
   [[nodiscard]] engine::Vec2 SlipVelocity(const engine::Vec3& ball, float cameraSpeed);
   // The velocity the ball should have now: across to the lane, along as the mode wants.
   [[nodiscard]] engine::Vec2 WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity,

@@ -82,6 +82,42 @@ void ForEachTrackPool(const application::Elements& elements, F&& f) {
   if (elements.obstacle) f(*elements.obstacle);
 }
 
+// Every live track element on `layer` (friends or enemies).
+template <class F>
+void ForEachLiveBlock(const application::Elements& elements, int layer, F&& f) {
+  ForEachTrackPool(elements, [&](Pool& pool) {
+    for (Node* n : pool.GetElements()) {
+      if (!n || !n->states.create) continue;
+      const auto* e = dynamic_cast<const Element*>(n);
+      if (e && e->gameObject().layer == layer && e->gameObject().activeInHierarchy()) f(*e);
+    }
+  });
+}
+
+// Where an enemy block may be while the ball passes: its shape, grown for a spin, a pulse across
+// and the whole of a patrol.
+Box ReachOf(const Element& e, const Box& shape) {
+  float hx = (shape.maxX - shape.minX) * 0.5f, hz = (shape.maxZ - shape.minZ) * 0.5f;
+  const float cx = (shape.minX + shape.maxX) * 0.5f, cz = (shape.minZ + shape.maxZ) * 0.5f;
+  const auto& node = e.node;
+  const auto* motion = dynamic_cast<const DecorationMotion*>(&e);
+  if (motion && motion->allowRotate && node.rotate != engine::Vec3(0))
+    hx = hz = std::sqrt(hx * hx + hz * hz);  // it spins
+  const bool pulsesAcross = e.beat && (node.beatType == application::level::BeatType::SCALE_X ||
+                                       node.beatType == application::level::BeatType::SCALE_XY);
+  if (pulsesAcross) hx *= 1.5f;
+  Box b{cx - hx, cx + hx, cz - hz, cz + hz};
+  if (node.velocity.x != 0) {
+    b.minX = std::min(b.minX, e.orgPosition.x - node.move.x - hx);
+    b.maxX = std::max(b.maxX, e.orgPosition.x + node.move.x + hx);
+  }
+  if (node.velocity.z != 0) {
+    b.minZ = std::min(b.minZ, e.orgPosition.z - node.move.z - hz);
+    b.maxZ = std::max(b.maxZ, e.orgPosition.z + node.move.z + hz);
+  }
+  return b;
+}
+
 }  // namespace
 
 // Room for more blocks than a screen of track shows, so that looking ahead never grows a list
@@ -269,50 +305,26 @@ void Autoplay::CollectEnemies(float fromZ, float toZ) {
   const Controller& c = *Controller::Instance;
   if (!c.elements) return;
   const float widen = kBallRadius + safetyMargin, widenZ = kBallRadius + rowMargin;
-  ForEachTrackPool(*c.elements, [&](Pool& pool) {
-    for (Node* n : pool.GetElements()) {
-      if (!n || !n->states.create) continue;
-      const auto* e = dynamic_cast<const Element*>(n);
-      if (!e || e->gameObject().layer != Character::kEnemyLayer || !e->gameObject().activeInHierarchy())
-        continue;
-      Box b = FootprintOf(e->gameObject(), e->collider);
-      if (b.maxZ + widen < fromZ || b.minZ - widen > toZ) continue;
-      float hx = (b.maxX - b.minX) * 0.5f, hz = (b.maxZ - b.minZ) * 0.5f;
-      const float cx = (b.minX + b.maxX) * 0.5f, cz = (b.minZ + b.maxZ) * 0.5f;
-      const auto& node = e->node;
-      const auto* motion = dynamic_cast<const DecorationMotion*>(e);
-      if (motion && motion->allowRotate && node.rotate != engine::Vec3(0))
-        hx = hz = std::sqrt(hx * hx + hz * hz);  // it spins
-      const bool pulsesAcross = e->beat && (node.beatType == application::level::BeatType::SCALE_X ||
-                                            node.beatType == application::level::BeatType::SCALE_XY);
-      if (pulsesAcross) hx *= 1.5f;
-      b = {cx - hx, cx + hx, cz - hz, cz + hz};
-      // A patrol covers its whole beat.
-      if (node.velocity.x != 0) {
-        b.minX = std::min(b.minX, e->orgPosition.x - node.move.x - hx);
-        b.maxX = std::max(b.maxX, e->orgPosition.x + node.move.x + hx);
-      }
-      if (node.velocity.z != 0) {
-        b.minZ = std::min(b.minZ, e->orgPosition.z - node.move.z - hz);
-        b.maxZ = std::max(b.maxZ, e->orgPosition.z + node.move.z + hz);
-      }
-      // A block that moved since last frame sweeps ahead along its way.
-      const engine::Vec2 centre{(b.minX + b.maxX) * 0.5f, (b.minZ + b.maxZ) * 0.5f};
-      seenNext_.push_back({e, centre});
-      for (const Seen& before : seen_)
-        if (before.element == e && dt > 0) {
-          const engine::Vec2 sweep = (centre - before.centre) * (sweepTime / dt);
-          if (glm::length(sweep) < 3) {  // a reused clone jumps; that is no movement
-            b.minX = std::min(b.minX, b.minX + sweep.x);
-            b.maxX = std::max(b.maxX, b.maxX + sweep.x);
-            b.minZ = std::min(b.minZ, b.minZ + sweep.y);
-            b.maxZ = std::max(b.maxZ, b.maxZ + sweep.y);
-          }
-          break;
+  ForEachLiveBlock(*c.elements, Character::kEnemyLayer, [&](const Element& e) {
+    const Box shape = FootprintOf(e.gameObject(), e.collider);
+    if (shape.maxZ + widen < fromZ || shape.minZ - widen > toZ) return;
+    Box b = ReachOf(e, shape);
+    // A block that moved since last frame sweeps ahead along its way.
+    const engine::Vec2 centre{(b.minX + b.maxX) * 0.5f, (b.minZ + b.maxZ) * 0.5f};
+    seenNext_.push_back({&e, centre});
+    for (const Seen& before : seen_)
+      if (before.element == &e && dt > 0) {
+        const engine::Vec2 sweep = (centre - before.centre) * (sweepTime / dt);
+        if (glm::length(sweep) < 3) {  // a reused clone jumps; that is no movement
+          b.minX = std::min(b.minX, b.minX + sweep.x);
+          b.maxX = std::max(b.maxX, b.maxX + sweep.x);
+          b.minZ = std::min(b.minZ, b.minZ + sweep.y);
+          b.maxZ = std::max(b.maxZ, b.maxZ + sweep.y);
         }
-      enemyBlocks_.push_back({b.minX, b.maxX, b.minZ, b.maxZ});
-      enemies_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
-    }
+        break;
+      }
+    enemyBlocks_.push_back({b.minX, b.maxX, b.minZ, b.maxZ});
+    enemies_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
   });
   std::swap(seen_, seenNext_);
 }
@@ -323,19 +335,13 @@ void Autoplay::CollectBlockers(float ballZ, float toZ) {
   if (!c.elements) return;
   // Grazing a friend is harmless, so the bot passes them closer than it passes enemies.
   const float widen = kBallRadius + friendMargin, widenZ = kBallRadius + rowMargin;
-  ForEachTrackPool(*c.elements, [&](Pool& pool) {
-    for (Node* n : pool.GetElements()) {
-      if (!n || !n->states.create) continue;
-      const auto* e = dynamic_cast<const Element*>(n);
-      if (!e || e->gameObject().layer != Character::kFriendLayer || !e->gameObject().activeInHierarchy())
-        continue;
-      const Box b = FootprintOf(e->gameObject(), e->collider);
-      // One the ball already leans on is being pushed: steering clear of it is too late, and
-      // counting it would wall the ball's own place.
-      if (b.minZ - widenZ <= ballZ || b.minZ > toZ) continue;
-      if (!WouldJam({b.minX, b.maxX, b.minZ, b.maxZ}, enemyBlocks_)) continue;
-      blockers_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
-    }
+  ForEachLiveBlock(*c.elements, Character::kFriendLayer, [&](const Element& e) {
+    const Box b = FootprintOf(e.gameObject(), e.collider);
+    // One the ball already leans on is being pushed: steering clear of it is too late, and
+    // counting it would wall the ball's own place.
+    if (b.minZ - widenZ <= ballZ || b.minZ > toZ) return;
+    if (!WouldJam({b.minX, b.maxX, b.minZ, b.maxZ}, enemyBlocks_)) return;
+    blockers_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
   });
 }
 

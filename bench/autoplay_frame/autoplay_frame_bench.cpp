@@ -1,85 +1,28 @@
 // Autoplay frames: the whole game played by the good bot, headless, as `quiffle --headless
-// --autoplay` plays it. Frames are timed one by one on the thread's CPU clock; allocations are
-// counted by this program's own operator new. With QUIFFLE_ALLOC_TRACE=N set, the first N
-// allocations of the measured frames print a backtrace to standard error (feed the offsets to
-// addr2line -f -C -e bench_autoplay_frame); QUIFFLE_ALLOC_TRACE_STEADY=1 traces only frames of
-// steady play (a second or more into the game state), whose allocations are also counted apart.
-// QUIFFLE_BENCH_FRAMES=N measures N autoplay frames instead of 6000: with the frame number on
-// each trace, a long run tells a buffer's one-off growth from a cost paid again and again.
+// --autoplay` plays it. Frames are timed one by one on the thread's CPU clock; allocations are the
+// main thread's (bench/support/frame_allocations.h, which also traces them), with frames of steady
+// play counted apart. QUIFFLE_BENCH_FRAMES=N measures N autoplay frames instead of 6000: with the
+// frame number on each trace, a long run tells a buffer's one-off growth from a cost paid again.
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
 #include "app/autoplay.h"
 #include "app/run_report.h"
-#include "core/controller.h"
+#include "bench/support/frame_allocations.h"
 #include "core/launch_options.h"
 #include "engine/log.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene.h"
-#include "gameplay/counter.h"
 #include "scene/game_scene.h"
 
 namespace {
-
-std::atomic<long long> g_allocations{0};
-
-// Backtraces of measured-frame allocations, for finding where they come from. They are held
-// back until the frame ends, so a frame that turns out not to count can drop its own (at most
-// 64 a frame: a level change makes more, but those are not the ones being hunted).
-std::atomic<bool> g_tracing{false};
-long long g_tracesLeft = 0;
-thread_local bool t_inTrace = false;
-
-struct HeldTrace {
-  std::size_t size = 0;
-  long long frame = 0;
-  int depth = 0;
-  void* frames[24];
-};
-HeldTrace g_held[64];
-int g_heldCount = 0;
-long long g_frame = 0;  // of the measured frames, for telling high-water marks from steady costs
-
-void TraceAllocation(std::size_t size) {
-  if (t_inTrace || g_heldCount >= static_cast<int>(std::size(g_held))) return;
-  t_inTrace = true;
-  HeldTrace& t = g_held[g_heldCount++];
-  t.size = size;
-  t.frame = g_frame;
-  t.depth = backtrace(t.frames, 24);
-  t_inTrace = false;
-}
-
-// Prints the frame's held traces (when `keep`) and forgets them.
-void EndFrameTraces(bool keep) {
-  for (int i = 0; keep && i < g_heldCount && g_tracesLeft > 0; ++i, --g_tracesLeft) {
-    char line[96];
-    const int n = std::snprintf(line, sizeof line, "--- allocation of %zu bytes in frame %lld\n",
-                                g_held[i].size, g_held[i].frame);
-    if (n > 0) (void)!::write(STDERR_FILENO, line, static_cast<std::size_t>(n));
-    backtrace_symbols_fd(g_held[i].frames, g_held[i].depth, STDERR_FILENO);
-  }
-  g_heldCount = 0;
-}
-
-void StartTracing() {
-  const char* count = std::getenv("QUIFFLE_ALLOC_TRACE");
-  if (!count) return;
-  void* warmUp[1];
-  backtrace(warmUp, 1);  // loads the unwinder now, so its own allocations stay out of the trace
-  g_tracesLeft = std::atoll(count);
-  g_tracing = true;
-}
 
 double ThreadCpuMs() {
   timespec t{};
@@ -101,19 +44,16 @@ FrameStats Measure(Frame frame, Steady steady, int warm, int frames) {
   for (int i = 0; i < warm; ++i) frame();
   std::vector<double> ms;
   ms.reserve(static_cast<std::size_t>(frames));
-  const bool traceSteadyOnly = std::getenv("QUIFFLE_ALLOC_TRACE_STEADY") != nullptr;
-  StartTracing();
-  const bool tracing = g_tracing;
+  benchsupport::StartTracing();
   long long steadyFrames = 0, steadyFramesAllocating = 0, steadyAllocations = 0, allAllocations = 0;
   for (int i = 0; i < frames; ++i) {
-    g_frame = i;
     const bool isSteady = steady();
-    if (tracing && traceSteadyOnly) g_tracing = isSteady;
-    const long long before = g_allocations.load();
+    benchsupport::BeginFrameTraces(i, isSteady);
+    const long long before = benchsupport::allocationCount;
     const double t0 = ThreadCpuMs();
     frame();
     ms.push_back(ThreadCpuMs() - t0);
-    const long long made = g_allocations.load() - before;
+    const long long made = benchsupport::allocationCount - before;
     allAllocations += made;
     // A frame that left steady play (a loss, the finish) is not counted as steady.
     const bool stayedSteady = isSteady && steady();
@@ -122,9 +62,8 @@ FrameStats Measure(Frame frame, Steady steady, int warm, int frames) {
       steadyAllocations += made;
       steadyFramesAllocating += made > 0;
     }
-    EndFrameTraces(!traceSteadyOnly || stayedSteady);
+    benchsupport::EndFrameTraces(stayedSteady);
   }
-  g_tracing = false;
   std::sort(ms.begin(), ms.end());
   FrameStats s;
   s.median = ms[ms.size() / 2];
@@ -138,23 +77,6 @@ FrameStats Measure(Frame frame, Steady steady, int warm, int frames) {
         static_cast<double>(allAllocations - steadyAllocations) / (frames - steadyFrames);
   return s;
 }
-
-// Steady play: the game state has held for the last second of frames and the level's end is not
-// reached (completing it saves and reports, which may allocate).
-class SteadyPlay {
- public:
-  bool operator()() {
-    const auto* c = vok::application::Controller::Instance;
-    const bool inGame = c && c->state == vok::application::Controller::State::GAME && c->counter &&
-                        !c->counter->values.levelProgress.complete &&
-                        c->counter->values.levelProgress.progress < c->counter->values.levelProgress.max;
-    framesInGame_ = inGame ? framesInGame_ + 1 : 0;
-    return framesInGame_ > 60;
-  }
-
- private:
-  long long framesInGame_ = 0;
-};
 
 std::unique_ptr<engine::Engine> MakeEngine(const std::string& dataDir) {
   engine::EngineConfig config;
@@ -206,7 +128,7 @@ void BM_AutoplayFrame(benchmark::State& state) {
     vok::app::AttachAutoplay(engine->scene(), engine->input(), "good").slipEvery = 0;
     for (auto _ : state) {
       // Warm: the start-up, the menu and the first seconds of the first run.
-      SteadyPlay steady;
+      benchsupport::SteadyPlay steady;
       const FrameStats s = Measure([&] { engine->Frame(); }, [&] { return steady(); }, 900, MeasuredFrames());
       state.counters["median_ms"] = s.median;
       state.counters["p99_ms"] = s.p99;
@@ -228,25 +150,9 @@ BENCHMARK(BM_AutoplayFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_tracing.load(std::memory_order_relaxed)) TraceAllocation(size);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot see that the replaced operator new above is malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
-
 int main(int argc, char** argv) {
   engine::log::Init("");  // the game's log: standard error, so the report alone is on standard output
+  benchsupport::countedThread = true;  // benchmarks run on this thread; workers' allocations are theirs
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

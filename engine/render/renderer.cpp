@@ -15,6 +15,7 @@
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
 #include "engine/render/frame_target.h"
+#include "engine/render/insertion_sort.h"
 #include "engine/render/texture_cache.h"
 #include "engine/render/trail_builder.h"
 #include "engine/render/ui_pass.h"
@@ -84,8 +85,8 @@ void Renderer::Collect(Scene& scene) {
   trails_.clear();
   canvases_.clear();
   for (const auto& root : scene.roots()) Gather(*root, cameras_, meshes_, trails_, canvases_);
-  std::stable_sort(cameras_.begin(), cameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  StableInsertionSort(cameras_.begin(), cameras_.end(),
+                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 }
 
 void Renderer::Render(Scene& scene, const Time& time, Vec2 drawableSize) {

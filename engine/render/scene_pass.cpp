@@ -91,10 +91,13 @@ void ScenePass::Collect(const std::vector<MeshRenderer*>& meshes) {
     k.instance.params[1] = m.emission;
     k.instance.params[2] = r->receiveShadows ? 1.0f : 0.0f;
     k.instance.params[3] = texture ? 1.0f : 0.0f;
+    k.order = static_cast<std::uint32_t>(keyed_.size());
     keyed_.push_back(k);
   }
-  std::stable_sort(keyed_.begin(), keyed_.end(),
-                   [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+  // The gather order breaks ties, so std::sort gives stable_sort's order without its heap buffer.
+  std::sort(keyed_.begin(), keyed_.end(), [](const Keyed& a, const Keyed& b) {
+    return a.key != b.key ? a.key < b.key : a.order < b.order;
+  });
   instances_.clear();
   runs_.clear();
   casters_.clear();

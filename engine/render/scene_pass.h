@@ -68,6 +68,7 @@ class ScenePass {
   // Kept between frames so a warm frame allocates nothing.
   struct Keyed {
     std::uint64_t key;
+    std::uint32_t order;  // of gathering, for equal keys
     MeshInstance instance;
   };
   std::vector<Keyed> keyed_;

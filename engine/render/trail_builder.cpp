@@ -7,12 +7,25 @@
 namespace engine {
 
 namespace {
+
 constexpr float kMinSpacing = 0.1f;  // world units between kept points
+
+// Expired points leave from the front by moving the live ones down and trimming the back: a
+// deque frees a block whenever pop_front empties one, which a trail of steady length would pay
+// every few frames, while trimming the back frees one only when the trail gets shorter.
+void DropExpired(std::deque<TrailRenderer::Point>& points, double now, float lifetime) {
+  size_t expired = 0;
+  while (expired < points.size() && now - points[expired].born > lifetime) ++expired;
+  if (expired == 0) return;
+  std::move(points.begin() + static_cast<std::ptrdiff_t>(expired), points.end(), points.begin());
+  points.resize(points.size() - expired);
 }
+
+}  // namespace
 
 void UpdateTrailPoints(TrailRenderer& trail, Vec3 position, double now) {
   auto& points = trail.points;
-  while (!points.empty() && now - points.front().born > trail.time) points.pop_front();
+  DropExpired(points, now, trail.time);
   if (!trail.emitting || trail.time <= 0) return;
   if (points.size() >= 2 && glm::distance(points[points.size() - 2].position, position) < kMinSpacing) {
     points.back() = {position, now};

@@ -9,6 +9,7 @@
 
 #include "engine/game_object.h"
 #include "engine/image.h"
+#include "engine/render/insertion_sort.h"
 #include "engine/render/shader_sources.h"
 #include "engine/render/texture_cache.h"
 #include "engine/text.h"
@@ -104,8 +105,8 @@ void UiPass::Visit(const GameObject& object, float alpha, const UiPlacement& par
 void UiPass::Draw(std::vector<Canvas*>& canvases, const Letterbox& letterbox, int framebufferHeight) {
   drawCalls_ = 0;
   if (!ok_) return;
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  StableInsertionSort(canvases.begin(), canvases.end(),
+                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   batch_.Clear();
   for (const Canvas* canvas : canvases) Visit(canvas->gameObject(), 1, UiPlacement{}, letterbox.scale);
   if (batch_.vertices().empty()) return;

@@ -63,6 +63,14 @@ TEST(Trail, KeepsPointsForItsLifetimeOnly) {
   ASSERT_FALSE(trail.points.empty());
   EXPECT_LE(1.0 - trail.points.front().born, 0.5 + 1e-9);
   EXPECT_EQ(trail.points.back().position, Vec3(0, 0, 12));  // the head sits on the object
+  // Expired points leave from the oldest end only: what is left runs oldest to newest, each
+  // where the object was at that moment.
+  for (size_t i = 0; i < trail.points.size(); ++i) {
+    EXPECT_NEAR(trail.points[i].position.z, trail.points[i].born * 60 * 0.2, 1e-4) << "point " << i;
+    if (i > 0) {
+      EXPECT_GT(trail.points[i].born, trail.points[i - 1].born) << "point " << i;
+    }
+  }
 }
 
 TEST(Trail, StandingStillAddsNoPointsAndStoppingEmissionLetsItFade) {
@@ -71,6 +79,10 @@ TEST(Trail, StandingStillAddsNoPointsAndStoppingEmissionLetsItFade) {
   for (int i = 0; i < 30; ++i) UpdateTrailPoints(trail, {1, 0, 1}, i / 60.0);
   EXPECT_LE(trail.points.size(), 2u);
   trail.emitting = false;
+  // The first point has expired by now; the head, last moved at 29/60 s, has not.
+  UpdateTrailPoints(trail, {5, 0, 5}, 0.7);
+  ASSERT_EQ(trail.points.size(), 1u);
+  EXPECT_DOUBLE_EQ(trail.points.front().born, 29 / 60.0);
   UpdateTrailPoints(trail, {5, 0, 5}, 2.0);
   EXPECT_TRUE(trail.points.empty());
 }

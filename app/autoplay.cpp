@@ -182,7 +182,9 @@ void Autoplay::Update() {
   const int state = static_cast<int>(c->state);
   const bool justEntered = state != lastState_;
   if (justEntered) {
-    NoteRunBoundary(c->state, static_cast<State>(lastState_));
+    const bool wasUnderWay = runs_.underWay();
+    (void)runs_.Observe(c->state, static_cast<State>(lastState_), {});
+    if (!wasUnderWay && runs_.underWay()) revivedThisRun_ = slippedThisRun_ = false;
     lastState_ = state;
     stateSince_ = time->time;
   }
@@ -215,27 +217,6 @@ void Autoplay::Update() {
     default:
       Release();
       break;
-  }
-}
-
-void Autoplay::NoteRunBoundary(State entered, State left) {
-  switch (entered) {
-    case State::GAME:
-      if (runUnderWay_) return;  // back from a revive
-      runUnderWay_ = true;
-      revivedThisRun_ = slippedThisRun_ = false;
-      ++startedRuns_;
-      return;
-    case State::PREPARE:
-      if (left != State::REVIVE) runUnderWay_ = false;  // a revive goes on through PREPARE
-      return;
-    case State::COMPLETE:
-    case State::FINISH:
-    case State::MENU:
-      runUnderWay_ = false;
-      return;
-    default:
-      return;
   }
 }
 
@@ -408,7 +389,8 @@ void Autoplay::Steer() {
 bool Autoplay::SlipDue() const {
   if (mode_ == Mode::SLIP) return true;
   const Controller& c = *Controller::Instance;
-  const bool slipRun = slipEvery > 0 && startedRuns_ % slipEvery == 0;
+  const int run = runs_.finishedRuns() + 1;  // the one under way
+  const bool slipRun = slipEvery > 0 && run % slipEvery == 0;
   return slipRun && !slippedThisRun_ && c.GetLevelProgress() >= slipAt;
 }
 

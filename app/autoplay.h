@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/autoplay_policy.h"
+#include "app/run_report.h"
 #include "core/controller.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -75,8 +76,6 @@ class Autoplay : public engine::Behaviour {
   enum class Mode { RUN, SLIDE, SLIP };
   void Press(engine::Vec2 pixels);
   void Release();
-  // Counts runs as the run lines do: a revive continues one.
-  void NoteRunBoundary(application::Controller::State entered, application::Controller::State left);
   void PlayMenu(bool justEntered);
   void PlayRevive(bool justEntered);
   // Taps the middle of an interface element: pressed now, released on the next frame.
@@ -100,8 +99,7 @@ class Autoplay : public engine::Behaviour {
 
   Phase phase_ = Phase::LIFTED;
   bool revivedThisRun_ = false;  // the first offer of the run was taken
-  int startedRuns_ = 0;
-  bool runUnderWay_ = false;
+  RunTracker runs_;              // counts runs as the run lines do: a revive continues one
   bool slippedThisRun_ = false;
   float slipDirection_ = 1;
   bool actionTapped_ = false;   // on this offer

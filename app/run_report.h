@@ -55,6 +55,8 @@ class RunTracker {
 
   [[nodiscard]] std::optional<RunRecord> Observe(State state, State previous, const RunSnapshot& now);
   [[nodiscard]] int finishedRuns() const { return finished_; }
+  // A run has started and not finished (a revive keeps it under way).
+  [[nodiscard]] bool underWay() const { return active_; }
 
  private:
   RunRecord Finish(const RunSnapshot& now);

@@ -82,14 +82,14 @@ void ForEachTrackPool(const application::Elements& elements, F&& f) {
   if (elements.obstacle) f(*elements.obstacle);
 }
 
-// Every live track element on `layer` (friends or enemies).
+// Every live track element, friend or enemy.
 template <class F>
-void ForEachLiveBlock(const application::Elements& elements, int layer, F&& f) {
+void ForEachLiveBlock(const application::Elements& elements, F&& f) {
   ForEachTrackPool(elements, [&](Pool& pool) {
     for (Node* n : pool.GetElements()) {
       if (!n || !n->states.create) continue;
       const auto* e = dynamic_cast<const Element*>(n);
-      if (e && e->gameObject().layer == layer && e->gameObject().activeInHierarchy()) f(*e);
+      if (e && e->gameObject().activeInHierarchy()) f(*e);
     }
   });
 }
@@ -126,6 +126,7 @@ Autoplay::Autoplay() {
   constexpr std::size_t kBlocksInView = 256;
   enemies_.reserve(kBlocksInView);
   enemyBlocks_.reserve(kBlocksInView);
+  friendsAhead_.reserve(kBlocksInView);
   blockers_.reserve(2 * kBlocksInView);
   seen_.reserve(kBlocksInView);
   seenNext_.reserve(kBlocksInView);
@@ -277,16 +278,26 @@ void Autoplay::UpdateTrackEdges() {
   lanes.maxX = hi - kBallRadius - kEdgeKeep;
 }
 
-void Autoplay::CollectEnemies(float fromZ, float toZ) {
+void Autoplay::CollectBlocks(float ballZ, float fromZ, float toZ) {
   enemies_.clear();
   enemyBlocks_.clear();
+  friendsAhead_.clear();
   seenNext_.clear();
   const auto* time = gameObject().scene()->context().time;
   const float dt = time ? time->deltaTime : 0;
   const Controller& c = *Controller::Instance;
   if (!c.elements) return;
   const float widen = kBallRadius + safetyMargin, widenZ = kBallRadius + rowMargin;
-  ForEachLiveBlock(*c.elements, Character::kEnemyLayer, [&](const Element& e) {
+  ForEachLiveBlock(*c.elements, [&](const Element& e) {
+    const int layer = e.gameObject().layer;
+    if (layer == Character::kFriendLayer) {
+      const Box b = FootprintOf(e.gameObject(), e.collider);
+      // One the ball already leans on is being pushed: steering clear of it is too late, and
+      // counting it would wall the ball's own place.
+      if (b.minZ - widenZ > ballZ && b.minZ <= toZ) friendsAhead_.push_back({b.minX, b.maxX, b.minZ, b.maxZ});
+      return;
+    }
+    if (layer != Character::kEnemyLayer) return;
     const Box shape = FootprintOf(e.gameObject(), e.collider);
     if (shape.maxZ + widen < fromZ || shape.minZ - widen > toZ) return;
     Box b = ReachOf(e, shape);
@@ -310,20 +321,13 @@ void Autoplay::CollectEnemies(float fromZ, float toZ) {
   std::swap(seen_, seenNext_);
 }
 
-void Autoplay::CollectBlockers(float ballZ, float toZ) {
+void Autoplay::CollectBlockers() {
   blockers_.assign(enemies_.begin(), enemies_.end());
-  const Controller& c = *Controller::Instance;
-  if (!c.elements) return;
   // Grazing a friend is harmless, so the bot passes them closer than it passes enemies.
   const float widen = kBallRadius + friendMargin, widenZ = kBallRadius + rowMargin;
-  ForEachLiveBlock(*c.elements, Character::kFriendLayer, [&](const Element& e) {
-    const Box b = FootprintOf(e.gameObject(), e.collider);
-    // One the ball already leans on is being pushed: steering clear of it is too late, and
-    // counting it would wall the ball's own place.
-    if (b.minZ - widenZ <= ballZ || b.minZ > toZ) return;
-    if (!WouldJam({b.minX, b.maxX, b.minZ, b.maxZ}, enemyBlocks_)) return;
-    blockers_.push_back({b.minX - widen, b.maxX + widen, b.minZ - widenZ, b.maxZ + widenZ});
-  });
+  for (const Footprint& f : friendsAhead_)
+    if (WouldJam(f, enemyBlocks_))
+      blockers_.push_back({f.minX - widen, f.maxX + widen, f.minZ - widenZ, f.maxZ + widenZ});
 }
 
 void Autoplay::Steer() {
@@ -337,8 +341,8 @@ void Autoplay::Steer() {
   const engine::Vec3 v = ball->components.rigidbody->velocity();
   const engine::Vec3 vc = camera->Velocity();
   UpdateTrackEdges();
-  CollectEnemies(p.z - 1, p.z + lanes.horizon + 1);
-  CollectBlockers(p.z, p.z + lanes.horizon + 1);
+  CollectBlocks(p.z, p.z - 1, p.z + lanes.horizon + 1);
+  CollectBlockers();
   const float forward = std::max({v.z, vc.z, 0.5f});
   const float holdZ = camera->transform().position().z - camera->initPos.z;
   if (SlipDue()) {

@@ -87,9 +87,11 @@ class Autoplay : public engine::Behaviour {
   // The velocity the ball should have now: across to the lane, along as the mode wants.
   [[nodiscard]] engine::Vec2 WantedVelocity(const engine::Vec3& ball, const engine::Vec3& velocity,
                                             float holdZ, float cameraSpeed);
-  void CollectEnemies(float fromZ, float toZ);
-  // The enemies, and the friends ahead of the ball that would jam against them if pushed.
-  void CollectBlockers(float ballZ, float toZ);
+  // One walk over the track: the enemies between `fromZ` and `toZ`, and the friends ahead of the
+  // ball up to `toZ`.
+  void CollectBlocks(float ballZ, float fromZ, float toZ);
+  // The enemies, and the friends ahead that would jam against them if pushed.
+  void CollectBlockers();
   void UpdateTrackEdges();
   // A window point on the steering's touch area; else, when something covers it, on a control
   // named "Close" (an ad's); else none.
@@ -112,9 +114,10 @@ class Autoplay : public engine::Behaviour {
   float targetX_ = 0;
   Mode mode_ = Mode::RUN;
   SlidePlan slide_;
-  std::vector<Footprint> enemies_;      // widened by the ball and the margins
-  std::vector<Footprint> enemyBlocks_;  // the same blocks, not widened
-  std::vector<Footprint> blockers_;     // what the ball steers around: enemies_ and jamming friends
+  std::vector<Footprint> enemies_;       // widened by the ball and the margins
+  std::vector<Footprint> enemyBlocks_;   // the same blocks, not widened
+  std::vector<Footprint> friendsAhead_;  // not widened, not yet judged
+  std::vector<Footprint> blockers_;      // what the ball steers around: enemies_ and jamming friends
   // Where each enemy was last frame, to see the ones that move (pushed, turned by their group).
   struct Seen {
     const void* element;

@@ -374,7 +374,10 @@ T* ComingSoon(SceneBuilder& builder, GameObject& canvas, std::string name, const
   ui::AddText(heading, title, s::kTitleFont, colour::kWhite);
   GameObject& body = ui::AddUiObject(card, "Soon", s::kBody);
   ui::AddText(body, "Coming soon!", s::kBodyFont, colour::kWhite);
-  auto back = ui::AddCandyButton(card, "Back", s::kBack, Look(colour::kBlue, s::kBackRadius), [] {
+  // The card hides itself: nothing else in the flow knows it is up, and left shown it would
+  // cover the menu and the next run.
+  auto back = ui::AddCandyButton(card, "Back", s::kBack, Look(colour::kBlue, s::kBackRadius), [screen] {
+    screen->Hide();
     if (auto* controller = application::Controller::Instance)
       controller->ChangeState(application::Controller::State::NONE);
   });

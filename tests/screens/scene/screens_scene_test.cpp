@@ -112,7 +112,7 @@ TEST_F(ScreensScene, ScreensStillToComeLeadBackWithTheirBackButton) {
     const char* tile;
     State state;
   };
-  const Case cases[] = {{"Store", State::STORE}, {"More", State::MORE}};
+  const Case cases[] = {{"Store", State::STORE}, {"More", State::MORE}, {"Songs", State::STORE}};
   ASSERT_TRUE(RunUntil(State::MENU, 30));
   for (const auto& c : cases) {
     Frames(40);
@@ -126,6 +126,10 @@ TEST_F(ScreensScene, ScreensStillToComeLeadBackWithTheirBackButton) {
     Tap(CentreOf(*screen, "Back"));
     ASSERT_TRUE(RunUntil(State::MENU, 1)) << c.tile;
     EXPECT_TRUE(controller->screens.menu->states.create) << c.tile;
+    // Gone, not merely left behind the menu: a card still up would cover the next run.
+    Frames(30);
+    EXPECT_FALSE(screen->states.create) << c.tile;
+    EXPECT_FALSE(screen->gameObject().activeSelf()) << c.tile;
   }
 }
 

@@ -79,15 +79,16 @@ level::LevelData ControllerChallenges::buildMap(int level) {
     level = 0;
   }
   std::string text;
-  if (MaxLevel < level) {
+  // levelMap holds levels 0 to MaxLevel - 1, so a level at MaxLevel is already past it: reading
+  // it as "the last one" would replay the level before.
+  if (MaxLevel <= level) {
     const int headroom = std::numeric_limits<std::int32_t>::max() - kLevelsPastRequest;
     MaxLevel = level > headroom ? std::numeric_limits<std::int32_t>::max() : level + kLevelsPastRequest;
     LoadData();
     text = LevelText(level);
   } else {
     if (!composed_) LoadData();
-    // A level at or past the end of the composition plays the last one.
-    text = LevelText(std::min(level, MaxLevel - 1));
+    text = LevelText(level);
   }
   for (int n = 0; n < MaxLevel; ++n) Storage::DeleteKey(fmt::format("map_data_{}", n));
   Storage::SetString(fmt::format("map_data_{}", level), text);

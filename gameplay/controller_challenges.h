@@ -19,6 +19,8 @@ namespace vok::application {
 // Contract:
 // - buildMap(level) never fails: bad map or part content is logged and skipped (see the level
 //   composer and parser), a missing map falls back to "Levels/_0" and then to an empty map.
+// - A level at or past MaxLevel recomposes with MaxLevel = level + 10, so every level number
+//   builds a layout of its own.
 // - A level's parts are drawn the first time it is built in a composition and kept until the
 //   next composition (LoadData, or a level past MaxLevel). The layout is not kept across app
 //   runs: the copy stored under "map_data_<level>" is written, never read back, so new content

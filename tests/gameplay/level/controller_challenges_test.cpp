@@ -80,17 +80,37 @@ TEST(ControllerChallenges, ALevelPastMaxLevelRecomposesWithRoomToSpare) {
   EXPECT_NE(challenges.LevelText(3), first) << "every level is drawn again";
 }
 
-TEST(ControllerChallenges, KeepsALevelForTheRunAndPlaysTheLastOneAtTheEnd) {
+TEST(ControllerChallenges, KeepsALevelForTheRun) {
   Fixture fixture;
   fixture.resources["Levels/_0"] = "1,0";
   ControllerChallenges challenges(fixture.Sources());
   const std::string text = challenges.LevelText(20);
   for (int retry = 0; retry < 3; ++retry) (void)challenges.buildMap(20);
   EXPECT_EQ(challenges.LevelText(20), text);
-  const std::string last = challenges.LevelText(49);
-  (void)challenges.buildMap(50);  // equal to the end, so no recomposition
-  EXPECT_EQ(challenges.MaxLevel, 50);
-  EXPECT_EQ(challenges.LevelText(49), last);
+}
+
+// The parts a built level is made of, in track order.
+std::vector<std::pair<std::int32_t, std::int32_t>> PartsOf(const level::LevelData& level) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> parts;
+  for (const auto& line : level.lines)
+    for (const auto& node : line.data)
+      if (parts.empty() || parts.back() != std::make_pair(node.modeId, node.partId))
+        parts.emplace_back(node.modeId, node.partId);
+  return parts;
+}
+
+TEST(ControllerChallenges, PlayingOnPastTheComposedLevelsNeverReplaysTheLevelBefore) {
+  Fixture fixture;
+  fixture.resources["Levels/_0"] = Descriptions(50, "3");
+  ControllerChallenges challenges(fixture.Sources());
+  auto before = PartsOf(challenges.buildMap(45));
+  for (int level = 46; level <= 135; ++level) {
+    const int maxBefore = challenges.MaxLevel;
+    const auto parts = PartsOf(challenges.buildMap(level));
+    EXPECT_NE(parts, before) << "level " << level << " replays level " << level - 1;
+    if (level >= maxBefore) EXPECT_EQ(challenges.MaxLevel, level + 10) << "level " << level;
+    before = parts;
+  }
 }
 
 TEST(ControllerChallenges, ReadsTheRemoteMapAndPartCountsAndFallsBackWhenTheyAreBad) {

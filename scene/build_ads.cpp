@@ -9,6 +9,7 @@
 #include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/io/resources.h"
+#include "engine/ui_name.h"
 #include "platform/ad_network.h"
 #include "platform/ad_overlay.h"
 #include "scene/scene_builder.h"
@@ -87,6 +88,7 @@ void AddAdNetwork(SceneBuilder& builder) {
                {{0.5f, 0}, {0.5f, 0}, {0, 0}, {engine::RectTransform::kDesignWidth, values::kBannerHeight}},
                values::kBannerColour);
   AddText(banner, "AD  ·  banner", 48, {0.85f, 0.85f, 0.9f, 1});
+  engine::SetUiName(banner, "ad.banner");
   view.banner = &banner;
   view.bannerTap = &AddTap(banner);
 
@@ -100,6 +102,7 @@ void AddAdNetwork(SceneBuilder& builder) {
                values::kCoverColour);
   screen.GetComponent<engine::Image>()->raycastTarget = true;
   AddTap(screen);
+  engine::SetPanelName(screen, "ad");
   view.screen = &screen;
   engine::GameObject& panel = AddPanel(screen, "Panel", values::kPanel, values::kPanelColour, 40);
   panel.GetComponent<engine::Image>()->raycastTarget = true;
@@ -107,12 +110,15 @@ void AddAdNetwork(SceneBuilder& builder) {
   engine::GameObject& title =
       application::screens::AddUiObject(panel, "Title", {{0.5f, 1}, {0.5f, 1}, {0, -120}, {800, 120}});
   view.title = &AddText(title, "", 72, values::kInkColour);
+  engine::SetUiName(title, "ad.title");
   engine::GameObject& countdown =
       application::screens::AddUiObject(panel, "Countdown", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 260}});
   view.countdown = &AddText(countdown, "", 180, values::kInkColour);
+  engine::SetUiName(countdown, "ad.countdown");
   engine::GameObject& close = AddPanel(screen, "Close", values::kAdClose, {1, 1, 1, 0.9f}, 60);
   close.GetComponent<engine::Image>()->raycastTarget = true;
   AddText(close, "X", 72, values::kInkColour);
+  engine::SetUiName(close, "ad.close");
   view.close = &close;
   view.closeTap = &AddTap(close);
 
@@ -151,6 +157,7 @@ void AddRevive(SceneBuilder& builder) {
   auto& revive = builder.AddUi<Revive>(*builder.canvases.screens, "Revive");
   engine::GameObject& root = revive.gameObject();
   root.rect()->size = {engine::RectTransform::kDesignWidth, engine::RectTransform::kDesignHeight};
+  engine::SetPanelName(root, "revive");
 
   Node& rays = AddNode<Node>(root, "Rays", values::kRays, false);
   auto& raysImage = application::screens::AddImage(rays.gameObject(), {1, 1, 1, 1}, 0, "star");
@@ -164,17 +171,22 @@ void AddRevive(SceneBuilder& builder) {
   ringImage.raycastTarget = false;
   ring.CacheComponents();
   revive.decoration2 = &ring;
+  engine::SetUiName(ring.gameObject(), "revive.countdown");
 
   revive.texts.decoration = &AddLabel(root, "Decoration", values::kDecorationText, "CONTINUE?", 120);
   revive.texts.decoration->autocreate = false;
+  engine::SetUiName(revive.texts.decoration->gameObject(), "revive.title");
   revive.texts.complete = &AddLabel(root, "Complete", values::kCompleteText, "^1%", 150);
   revive.texts.complete->autocreate = false;
+  engine::SetUiName(revive.texts.complete->gameObject(), "revive.progress");
   revive.score = &AddNode<Node>(root, "Score", values::kCompleteText, false);
 
   revive.buttons.action = &AddFadingButton(root, "Revive.Action", values::kReviveButton, values::kReviveLook,
                                            "REVIVE", 84, [&revive] { revive.OnAction(); });
   revive.buttons.close = &AddFadingButton(root, "Revive.Close", values::kCloseButton, values::kCloseLook,
                                           "No, thanks", 52, [&revive] { revive.OnClose(); });
+  engine::SetUiName(revive.buttons.action->gameObject(), "revive.video");
+  engine::SetUiName(revive.buttons.close->gameObject(), "revive.close");
 
   auto& sound = root.AddComponent<engine::AudioSource>();
   sound.SetClip(LoadReviveSound(builder.scene));

@@ -14,6 +14,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
+#include "engine/ui_name.h"
 #include "gameplay/control_touch_area.h"
 #include "gameplay/counter.h"
 #include "gameplay/display_level_progress.h"
@@ -47,6 +48,8 @@ namespace ui = application::screens;
 namespace colour = layout::colour;
 using engine::Color;
 using engine::GameObject;
+using engine::SetPanelName;
+using engine::SetUiName;
 using engine::Vec2;
 
 const layout::Box kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
@@ -107,6 +110,7 @@ void StyleTopBar(SceneBuilder& builder) {
     ui::Place(pill, hud::kCurrency);
     ui::AddImage(pill, colour::kShade, hud::kCurrencyRadius);
     AddIcon(pill, hud::kCurrencyIcon, "gem");
+    SetUiName(pill, "hud.gems");
     if (auto* value = counter->texts.currency) {
       ui::Place(value->gameObject(), hud::kCurrencyValue);
       if (auto* text = value->gameObject().GetComponent<engine::Text>()) {
@@ -123,6 +127,7 @@ void StyleTopBar(SceneBuilder& builder) {
                     hud::kProgress.position,
                     {progress->barLength, hud::kProgress.size.y}});
     ui::AddImage(bar, colour::kBarBack, hud::kProgressRadius);
+    SetUiName(bar, "hud.level");
     bar.AddComponent<engine::CanvasGroup>();
     // Shown from the start, so the menu tells the player which level comes next.
     progress->autocreate = true;
@@ -143,29 +148,36 @@ void StyleTopBar(SceneBuilder& builder) {
       ui::AddImage(marker->gameObject(), colour::kWhite, hud::kMarker.size.x / 2);
       marker->CacheComponents();
     }
-    const auto badge = [&](vok::entities::Text* label, float x, Color face) {
+    const auto badge = [&](vok::entities::Text* label, float x, Color face, const char* name) {
       if (!label) return;
       GameObject& object = label->gameObject();
+      SetUiName(object, name);
       ui::Place(object, {layout::kCentre, layout::kCentre, {x, 0}, hud::kLevelBadge.size});
       ui::AddImage(object, face, hud::kLevelBadge.size.x / 2);
       label->CacheComponents();
     };
-    badge(progress->begin.text, -hud::kLevelBadgeOffset, colour::kPink);
-    badge(progress->end.text, hud::kLevelBadgeOffset, colour::kNextLevel);
+    badge(progress->begin.text, -hud::kLevelBadgeOffset, colour::kPink, "hud.level.begin");
+    badge(progress->end.text, hud::kLevelBadgeOffset, colour::kNextLevel, "hud.level.end");
   }
 }
 
 // The play area behind every button: presses and releases go to the steering.
 void EnsureTouchArea(SceneBuilder& builder) {
+  using application::entities::ControlTouchArea;
   for (GameObject* canvas : {builder.canvases.screens, builder.canvases.popups})
-    if (canvas && canvas->GetComponentInChildren<application::entities::ControlTouchArea>()) return;
+    if (auto* area = canvas ? canvas->GetComponentInChildren<ControlTouchArea>() : nullptr) {
+      SetUiName(area->gameObject(), "track.touch");
+      return;
+    }
   GameObject& object = ui::AddUiObject(*builder.canvases.screens, "TouchArea", kFullScreen);
-  object.AddComponent<application::entities::ControlTouchArea>().control = builder.controller.control;
+  object.AddComponent<ControlTouchArea>().control = builder.controller.control;
+  SetUiName(object, "track.touch");
 }
 
 // The current song's title in a pill; `shown` makes it show (and read the title) with its parent.
+// `name` names the title's text.
 application::entities::DisplaySong& AddSongLabel(GameObject& parent, const layout::Box& box, float fontSize,
-                                                 bool shown) {
+                                                 bool shown, std::string name) {
   auto& song = ui::AddNode<application::entities::DisplaySong>(parent, "Song", box, shown);
   ui::AddImage(song.gameObject(), colour::kShade, layout::kSongPillRadius);
   ui::AddText(
@@ -176,6 +188,7 @@ application::entities::DisplaySong& AddSongLabel(GameObject& parent, const layou
       song.gameObject(), "Title",
       {layout::kCentre, layout::kCentre, {0, 0}, {box.size.x - 2 * layout::kSongTitleInset, box.size.y}}, "",
       fontSize, colour::kWhite);
+  SetUiName(song.text->gameObject(), std::move(name));
   song.CacheComponents();
   return song;
 }
@@ -187,6 +200,7 @@ void AddTitle(GameObject& parent, ui::Menu& menu) {
   GameObject& title = ui::AddUiObject(
       parent, "Title",
       {layout::kTop, layout::kCentre, {0, m::kTitleY}, {m::kTitleLetterWidth * 7, m::kTitleFont}});
+  SetUiName(title, "menu.title");
   menu.name = &title.AddComponent<Node>();
   menu.name->autocreate = true;
   const std::string letters = "QUIFFLE";
@@ -204,41 +218,47 @@ void AddMenu(SceneBuilder& builder) {
   namespace m = layout::menu;
   auto& menu = AddScreen<ui::Menu>(builder, "Menu");
   GameObject& root = menu.gameObject();
+  SetPanelName(root, "menu");
   AddTitle(root, menu);
   GameObject& tagline = ui::AddPanel(root, "Tagline", m::kTagline, colour::kShade, m::kTaglineRadius);
+  SetUiName(tagline, "menu.tagline");
   ui::AddText(tagline, "ROLL TO THE BEAT", m::kTaglineFont, colour::kWhite);
   // The menu's song label, unless the songs builder already placed one.
   if (!builder.controller.displaySong)
-    builder.controller.displaySong = &AddSongLabel(root, m::kSong, m::kSongFont, true);
+    builder.controller.displaySong = &AddSongLabel(root, m::kSong, m::kSongFont, true, "menu.song");
 
   auto play = ui::AddCandyButton(root, "Play", m::kPlay, Look(colour::kGreen, m::kPlayRadius),
                                  [&menu] { menu.OnPlay(); });
   ui::AddText(*play.face, "\u25B6 PLAY", m::kPlayFont, colour::kWhite);
+  SetUiName(play.button->gameObject(), "menu.play");
   menu.entrance.push_back(play.button);
 
   struct Tile {
     const char* name;
+    const char* uiName;
     const char* label;
     const char* icon;
     Color face;
     std::function<void()> click;
   };
   const Tile tiles[] = {
-      {"Store", "STORE", "UI/shop", colour::kBlue, [&menu] { menu.OnStore(0); }},
-      {"Songs", "SONGS", "UI/music", colour::kPurple, [&menu] { menu.OnSong(); }},
-      {"More", "MORE", "UI/gear", colour::kOrange, [&menu] { menu.OnMore(); }},
+      {"Store", "menu.store", "STORE", "UI/shop", colour::kBlue, [&menu] { menu.OnStore(0); }},
+      {"Songs", "menu.songs", "SONGS", "UI/music", colour::kPurple, [&menu] { menu.OnSong(); }},
+      {"More", "menu.more", "MORE", "UI/gear", colour::kOrange, [&menu] { menu.OnMore(); }},
   };
   for (int i = 0; i < 3; ++i) {
     const Tile& tile = tiles[i];
     const layout::Box box{
         layout::kBottom, layout::kCentre, {(i - 1) * m::kTileSpacing, m::kTileY}, m::kTileSize};
     auto button = ui::AddCandyButton(root, tile.name, box, Look(tile.face, m::kTileRadius), tile.click);
+    SetUiName(button.button->gameObject(), tile.uiName);
     AddIcon(*button.face, m::kTileIcon, tile.icon);
     ui::AddText(ui::AddUiObject(*button.face, "Label", m::kTileLabel), tile.label, m::kTileFont,
                 colour::kWhite);
     menu.entrance.push_back(button.button);
     if (i == 0) {
       Node& badge = ui::AddNode(button.button->gameObject(), "Update", m::kBadge, false);
+      SetUiName(badge.gameObject(), "menu.store.update");
       ui::AddImage(badge.gameObject(), colour::kRed, m::kBadge.size.x / 2);
       ui::AddText(ui::AddUiObject(badge.gameObject(), "Mark",
                                   {layout::kCentre, layout::kCentre, {0, 2}, m::kBadge.size}),
@@ -250,15 +270,16 @@ void AddMenu(SceneBuilder& builder) {
 
   struct Round {
     const char* name;
+    const char* uiName;
     const char* glyph;
     Color face;
     std::function<void()> click;
   };
   const Round rounds[] = {
-      {"Rate", "\u2605", colour::kYellow, [&menu] { menu.OnRate(); }},
-      {"Facebook", "f", Color{0.23f, 0.40f, 0.85f, 1}, [&menu] { menu.OnFacebook(); }},
-      {"Twitter", "t", Color{0.15f, 0.68f, 0.95f, 1}, [&menu] { menu.OnTwitter(); }},
-      {"Instagram", "i", Color{0.88f, 0.25f, 0.60f, 1}, [&menu] { menu.OnInstagram(); }},
+      {"Rate", "menu.rate", "\u2605", colour::kYellow, [&menu] { menu.OnRate(); }},
+      {"Facebook", "menu.facebook", "f", Color{0.23f, 0.40f, 0.85f, 1}, [&menu] { menu.OnFacebook(); }},
+      {"Twitter", "menu.twitter", "t", Color{0.15f, 0.68f, 0.95f, 1}, [&menu] { menu.OnTwitter(); }},
+      {"Instagram", "menu.instagram", "i", Color{0.88f, 0.25f, 0.60f, 1}, [&menu] { menu.OnInstagram(); }},
   };
   for (int i = 0; i < 4; ++i) {
     const Round& round = rounds[i];
@@ -267,6 +288,7 @@ void AddMenu(SceneBuilder& builder) {
                           {(i - 1.5f) * m::kRoundSpacing, m::kRoundY},
                           {m::kRoundSize, m::kRoundSize}};
     auto button = ui::AddCandyButton(root, round.name, box, Look(round.face, m::kRoundSize / 2), round.click);
+    SetUiName(button.button->gameObject(), round.uiName);
     ui::AddText(*button.face, round.glyph, m::kRoundFont, colour::kWhite);
   }
   builder.controller.screens.menu = &menu;
@@ -277,6 +299,7 @@ void AddMenu(SceneBuilder& builder) {
 Node& AddSteeringHint(GameObject& parent) {
   namespace p = layout::prepare;
   Node& hint = ui::AddNode(parent, "Tutorial", p::kHint, false);
+  SetUiName(hint.gameObject(), "prepare.tutorial");
   hint.gameObject().AddComponent<engine::CanvasGroup>();
   ui::AddImage(hint.gameObject(), p::kHintCard, p::kHintRadius);
   hint.CacheComponents();
@@ -288,8 +311,9 @@ Node& AddSteeringHint(GameObject& parent) {
   auto& swing = hand.AddComponent<ui::UiSwing>();
   swing.amplitude = p::kHintSwing;
   swing.period = p::kHintSwingPeriod;
-  ui::AddText(ui::AddUiObject(root, "Text", p::kHintText), "HOLD & DRAG TO STEER", p::kHintFont,
-              colour::kWhite);
+  GameObject& text = ui::AddUiObject(root, "Text", p::kHintText);
+  ui::AddText(text, "HOLD & DRAG TO STEER", p::kHintFont, colour::kWhite);
+  SetUiName(text, "prepare.tutorial.text");
   return hint;
 }
 
@@ -297,9 +321,11 @@ void AddPrepare(SceneBuilder& builder) {
   namespace p = layout::prepare;
   auto& prepare = AddScreen<ui::Prepare>(builder, "Prepare");
   GameObject& root = prepare.gameObject();
+  SetPanelName(root, "prepare");
   prepare.tutorial = &AddSteeringHint(root);
   struct Side {
     const char* name;
+    const char* uiName;
     const char* label;
     const char* icon;
     Color face;
@@ -307,13 +333,16 @@ void AddPrepare(SceneBuilder& builder) {
     std::function<void()> click;
   };
   const Side sides[] = {
-      {"Store", "STORE", "UI/shop", colour::kBlue, -p::kButtonX, [&prepare] { prepare.OnStore(); }},
-      {"More", "MORE", "UI/gear", colour::kOrange, p::kButtonX, [&prepare] { prepare.OnMore(); }},
+      {"Store", "prepare.store", "STORE", "UI/shop", colour::kBlue, -p::kButtonX,
+       [&prepare] { prepare.OnStore(); }},
+      {"More", "prepare.more", "MORE", "UI/gear", colour::kOrange, p::kButtonX,
+       [&prepare] { prepare.OnMore(); }},
   };
   for (const Side& side : sides) {
     const layout::Box box{
         layout::kBottom, layout::kCentre, {side.x, p::kButtonY}, {p::kButtonSize, p::kButtonSize}};
     auto button = ui::AddCandyButton(root, side.name, box, Look(side.face, p::kButtonSize / 2), side.click);
+    SetUiName(button.button->gameObject(), side.uiName);
     AddIcon(*button.face,
             {layout::kCentre, layout::kCentre, {0, 0}, {p::kButtonSize * 0.6f, p::kButtonSize * 0.6f}},
             side.icon);
@@ -326,9 +355,10 @@ void AddPrepare(SceneBuilder& builder) {
 
 // ---- game ----
 
-Node& AddGuide(GameObject& parent, std::string name, std::string message) {
+Node& AddGuide(GameObject& parent, std::string name, std::string uiName, std::string message) {
   namespace g = layout::game;
   Node& guide = ui::AddNode(parent, std::move(name), g::kGuide, false);
+  SetUiName(guide.gameObject(), std::move(uiName));
   ui::AddImage(guide.gameObject(), colour::kShade, g::kGuideRadius);
   ui::AddText(ui::AddUiObject(
                   guide.gameObject(), "Text",
@@ -342,38 +372,47 @@ void AddGame(SceneBuilder& builder) {
   namespace g = layout::game;
   auto& game = AddScreen<ui::Game>(builder, "Game");
   GameObject& root = game.gameObject();
+  SetPanelName(root, "game");
 
-  game.song = &AddSongLabel(root, g::kSong, g::kSongFont, false);
+  game.song = &AddSongLabel(root, g::kSong, g::kSongFont, false, "game.song");
 
   auto& banner = ui::AddNode<vok::entities::Text>(root, "Result", g::kBanner, false);
+  SetUiName(banner.gameObject(), "game.result");
   ui::AddImage(banner.gameObject(), colour::kPink, g::kBannerRadius);
   ui::AddText(banner.gameObject(), "", g::kBannerFont, colour::kWhite);
   banner.gameObject().AddComponent<engine::CanvasGroup>();
   banner.CacheComponents();
   game.texts.complete = &banner;
 
-  game.guide = &AddGuide(root, "GuideBroken", "Your ball shattered!\nSteer around the other colour.");
-  game.guide2 = &AddGuide(root, "Guide", "Only your colour is safe:\npush it, dodge the rest!");
+  game.guide = &AddGuide(root, "GuideBroken", "game.guide_broken",
+                         "Your ball shattered!\nSteer around the other colour.");
+  game.guide2 = &AddGuide(root, "Guide", "game.guide", "Only your colour is safe:\npush it, dodge the rest!");
   builder.controller.screens.game = &game;
 }
 
+// A screen or popup named `panel` ("rate_us") for scripts and the interface tree.
 template <class T>
-T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name) {
-  return &builder.AddUi<T>(canvas, std::move(name));
+T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name, std::string panel) {
+  T* screen = &builder.AddUi<T>(canvas, std::move(name));
+  SetPanelName(screen->gameObject(), std::move(panel));
+  return screen;
 }
 
 // A screen whose subsystem has not landed yet still tells the player so and leads back where
 // they came from, instead of leaving them on an empty track.
 template <class T>
-T* ComingSoon(SceneBuilder& builder, GameObject& canvas, std::string name, const char* title) {
+T* ComingSoon(SceneBuilder& builder, GameObject& canvas, std::string name, const std::string& panel,
+              const char* title) {
   namespace s = layout::soon;
-  T* screen = Bare<T>(builder, canvas, std::move(name));
+  T* screen = Bare<T>(builder, canvas, std::move(name), panel);
   ui::Place(screen->gameObject(), kFullScreen);
   GameObject& card = ui::AddPanel(screen->gameObject(), "Card", s::kCard, colour::kShade, s::kCardRadius);
   GameObject& heading = ui::AddUiObject(card, "Title", s::kTitle);
   ui::AddText(heading, title, s::kTitleFont, colour::kWhite);
+  SetUiName(heading, panel + ".title");
   GameObject& body = ui::AddUiObject(card, "Soon", s::kBody);
   ui::AddText(body, "Coming soon!", s::kBodyFont, colour::kWhite);
+  SetUiName(body, panel + ".soon");
   // The card hides itself: nothing else in the flow knows it is up, and left shown it would
   // cover the menu and the next run.
   auto back = ui::AddCandyButton(card, "Back", s::kBack, Look(colour::kBlue, s::kBackRadius), [screen] {
@@ -382,6 +421,7 @@ T* ComingSoon(SceneBuilder& builder, GameObject& canvas, std::string name, const
       controller->ChangeState(application::Controller::State::NONE);
   });
   ui::AddText(*back.face, "BACK", s::kBackFont, colour::kWhite);
+  SetUiName(back.button->gameObject(), panel + ".back");
   return screen;
 }
 
@@ -402,20 +442,21 @@ void BuildScreens(SceneBuilder& builder) {
 
   GameObject& screensCanvas = *builder.canvases.screens;
   auto& s = builder.controller.screens;
-  s.store = ComingSoon<screens::Store>(builder, screensCanvas, "Store", "STORE");
-  s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent");
-  s.more = ComingSoon<screens::More>(builder, screensCanvas, "More", "SETTINGS");
-  s.wheel = ComingSoon<screens::Wheel>(builder, screensCanvas, "Wheel", "LUCKY WHEEL");
-  s.promotion = Bare<screens::Promotion>(builder, screensCanvas, "Promotion");
+  s.store = ComingSoon<screens::Store>(builder, screensCanvas, "Store", "store", "STORE");
+  s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent", "rent");
+  s.more = ComingSoon<screens::More>(builder, screensCanvas, "More", "more", "SETTINGS");
+  s.wheel = ComingSoon<screens::Wheel>(builder, screensCanvas, "Wheel", "wheel", "LUCKY WHEEL");
+  s.promotion = Bare<screens::Promotion>(builder, screensCanvas, "Promotion", "promotion");
 
   GameObject& popupsCanvas = *builder.canvases.popups;
   auto& p = builder.controller.popups;
   p.process = &BuildProcessPopup(builder, popupsCanvas);
-  p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs");
-  p.currency.present = Bare<popups::Present>(builder, popupsCanvas, "Present");
-  p.currency.promotion = Bare<popups::Promotion>(builder, popupsCanvas, "PromotionPopup");
-  p.unlock.index = Bare<popups::UnlockIndex>(builder, popupsCanvas, "UnlockIndex");
-  p.unlock.random = Bare<popups::UnlockRandom>(builder, popupsCanvas, "UnlockRandom");
+  p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs", "rate_us");
+  p.currency.present = Bare<popups::Present>(builder, popupsCanvas, "Present", "present");
+  p.currency.promotion =
+      Bare<popups::Promotion>(builder, popupsCanvas, "PromotionPopup", "currency_promotion");
+  p.unlock.index = Bare<popups::UnlockIndex>(builder, popupsCanvas, "UnlockIndex", "unlock_index");
+  p.unlock.random = Bare<popups::UnlockRandom>(builder, popupsCanvas, "UnlockRandom", "unlock_random");
   AddClickSounds(builder);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/io/json.h"
+#include "engine/ui_name.h"
 #include "gameplay/event_manager.h"
 #include "scene/scene_builder.h"
 #include "scene/screen_layout.h"
@@ -88,6 +89,8 @@ application::popups::Process& BuildProcessPopup(SceneBuilder& builder, engine::G
   auto& progress =
       ui::AddLabel(process.gameObject(), "Progress", popup::kProgress, "^1", popup::kProgressFont);
   progress.autocreate = false;  // shown only by the song entry points
+  engine::SetPanelName(process.gameObject(), "process");
+  engine::SetUiName(progress.gameObject(), "process.progress");
   process.background = &background;
   process.decoration = &spinner;
   process.texts.process = &progress;

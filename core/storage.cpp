@@ -75,7 +75,29 @@ void Storage::Clear() {
 }
 
 void Storage::Save() {
-  if (auto* p = Store("(save)")) p->Save();
+  if (openTransactions_ > 0) return;
+  auto* p = Store("(save)");
+  if (!p || p->Save()) return;
+  if (auto notice = std::move(saveFailureNotice_)) {
+    saveFailureNotice_ = nullptr;
+    notice();
+  }
+}
+
+Storage::Transaction::Transaction() {
+  ++openTransactions_;
+}
+
+Storage::Transaction::~Transaction() {
+  if (--openTransactions_ == 0) Save();
+}
+
+bool Storage::saveFailing() {
+  return preferences_ && preferences_->saveFailing();
+}
+
+void Storage::OnFirstSaveFailure(std::function<void()> notice) {
+  saveFailureNotice_ = std::move(notice);
 }
 
 void Storage::setRateStatus(int status) {

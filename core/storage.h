@@ -2,6 +2,7 @@
 // preferences. Static by design: every Part reaches it without a reference.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,25 @@ class Storage {
   [[nodiscard]] static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void Clear();
+  // Commits, unless a Transaction is open: then the commit waits for the outermost one's end.
   static void Save();
+
+  // Writes that belong together (a completed level: its gems, its level, the counters it moves)
+  // commit together: no Save() made while one is open commits, and its end saves. A kill at any
+  // moment then leaves either all of them or none.
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+  };
+
+  // True from a save that failed (a full disk) until one succeeds; the values stay in memory
+  // and every later Save() tries again.
+  [[nodiscard]] static bool saveFailing();
+  // Runs once per process, at the first failed save, so the player is told once.
+  static void OnFirstSaveFailure(std::function<void()> notice);
 
   // "rate" reads 1 when missing; "lastRate" reads 0.
   static void setRateStatus(int status);
@@ -45,6 +64,8 @@ class Storage {
  private:
   static engine::Preferences* Store(std::string_view what);
   static inline engine::Preferences* preferences_ = nullptr;
+  static inline int openTransactions_ = 0;
+  static inline std::function<void()> saveFailureNotice_;
 };
 
 }  // namespace vok

@@ -136,9 +136,13 @@ void Environment::OnComplete() {
   Controller& c = *controller;
   Counter& counter = *c.counter;
   counter.values.levelProgress.progress = counter.values.levelProgress.max;
-  counter.OnCurrency(10);
-  counter.OnLevel();
-  counter.Save();
+  {
+    // The gems and the level they pay for are saved together or not at all.
+    const Storage::Transaction completion;
+    counter.OnCurrency(10);
+    counter.OnLevel();
+    counter.Save();
+  }
   FadeBackground(0.5f, 1);
   if (counter.displayLevelProgress) counter.displayLevelProgress->Hide();
   c.cameras.main->SetSpeed(0);

@@ -20,7 +20,13 @@ namespace engine {
 
 using Json = nlohmann::json;
 
-// The parsed value, or nothing with the parser's reason (position included) in `error`.
+// Outside JSON (downloads, remote values, files a player can edit) is refused above these before it
+// is parsed: the serialiser recurses once per level, so a deep document would overflow the stack.
+inline constexpr int kJsonMaxDepth = 64;
+inline constexpr std::size_t kJsonMaxBytes = 4 * 1024 * 1024;
+
+// The parsed value, or nothing with the parser's reason (position included) in `error`. A text
+// longer than kJsonMaxBytes or nested deeper than kJsonMaxDepth is refused the same way.
 [[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error);
 
 template <class Record, class Member>

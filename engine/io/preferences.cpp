@@ -157,8 +157,9 @@ std::unique_ptr<Preferences> Preferences::OpenInMemory() {
 Preferences::Preferences(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
 
 Preferences::~Preferences() {
-  if (inTransaction_) {
+  if (hasUnsavedWrites())
     spdlog::info("preferences: closing with unsaved writes; they are dropped (only Save() keeps values)");
+  if (inTransaction_) {
     sqlite3_step(rollback_);
     sqlite3_reset(rollback_);
   }
@@ -190,10 +191,23 @@ bool Preferences::Prepare(std::string* error) {
 }
 
 void Preferences::NoteFailure(std::string_view what, std::string_view key) {
-  const bool lostPending = inTransaction_ && sqlite3_get_autocommit(db_);
-  spdlog::error("preferences: {} '{}' failed ({}){}", what, key, sqlite3_errmsg(db_),
-                lostPending ? "; SQLite rolled back the writes made since the last save" : "");
-  if (sqlite3_get_autocommit(db_)) inTransaction_ = false;
+  ++failures_;
+  const std::string subject = key.empty() ? std::string(what) : fmt::format("{} '{}'", what, key);
+  if (!failing_) {
+    spdlog::error(
+        "preferences: {} failed ({}); the {} unsaved values stay in memory and the next save "
+        "tries again",
+        subject, sqlite3_errmsg(db_), journal_.size());
+  } else {
+    spdlog::debug("preferences: {} failed again ({})", subject, sqlite3_errmsg(db_));
+  }
+  failing_ = true;
+  // Whatever SQLite kept of the transaction, the journal is the whole truth: start again from it.
+  if (!sqlite3_get_autocommit(db_)) {
+    sqlite3_step(rollback_);
+    sqlite3_reset(rollback_);
+  }
+  inTransaction_ = false;
 }
 
 bool Preferences::BeginIfNeeded() {
@@ -201,7 +215,7 @@ bool Preferences::BeginIfNeeded() {
   const int rc = sqlite3_step(begin_);
   sqlite3_reset(begin_);
   if (rc != SQLITE_DONE) {
-    NoteFailure("starting a write for", "");
+    NoteFailure("starting a write", "");
     return false;
   }
   inTransaction_ = true;
@@ -217,16 +231,62 @@ bool Preferences::StepWrite(sqlite3_stmt* statement, std::string_view what, std:
   return false;
 }
 
+bool Preferences::StepEntry(std::string_view key, const Entry& entry) {
+  if (entry.kind == Entry::Kind::DELETED) {
+    BindKey(delete_, key);
+    return StepWrite(delete_, "deleting", key);
+  }
+  BindKey(upsert_, key);
+  switch (entry.kind) {
+    case Entry::Kind::INT:
+      sqlite3_bind_int(upsert_, 2, entry.integer);
+      break;
+    case Entry::Kind::FLOAT:
+      sqlite3_bind_double(upsert_, 2, entry.real);
+      break;
+    default:
+      sqlite3_bind_text(upsert_, 2, entry.text.data(), static_cast<int>(entry.text.size()), SQLITE_STATIC);
+      break;
+  }
+  return StepWrite(upsert_, "writing", key);
+}
+
+bool Preferences::Replay() {
+  if (!BeginIfNeeded()) return false;
+  if (journalClearsAll_ && !StepWrite(deleteAll_, "deleting", "every key")) return false;
+  for (const auto& [key, entry] : journal_)
+    if (!StepEntry(key, entry)) return false;
+  return true;
+}
+
+bool Preferences::Write(std::string_view key, Entry entry) {
+  // Writes after a failure wait in the journal: the next Save() replays them all at once.
+  const bool replayPending = !inTransaction_ && (!journal_.empty() || journalClearsAll_);
+  auto found = journal_.find(key);
+  if (found == journal_.end()) found = journal_.emplace(std::string(key), Entry{}).first;
+  found->second = std::move(entry);
+  if (replayPending) return true;
+  if (!BeginIfNeeded()) return false;
+  return StepEntry(key, found->second);
+}
+
+const Preferences::Entry* Preferences::Journaled(std::string_view key) const {
+  static const Entry kDeleted{};
+  if (auto found = journal_.find(key); found != journal_.end()) return &found->second;
+  return journalClearsAll_ ? &kDeleted : nullptr;
+}
+
 sqlite3_stmt* Preferences::FindValue(std::string_view key) {
   BindKey(select_, key);
   const int rc = sqlite3_step(select_);
   if (rc == SQLITE_ROW) return select_;
-  if (rc != SQLITE_DONE) NoteFailure("reading", key);
+  if (rc != SQLITE_DONE) spdlog::error("preferences: reading '{}' failed ({})", key, sqlite3_errmsg(db_));
   sqlite3_reset(select_);
   return nullptr;
 }
 
 int Preferences::GetInt(std::string_view key, int fallback) {
+  if (const Entry* entry = Journaled(key)) return entry->kind == Entry::Kind::INT ? entry->integer : fallback;
   sqlite3_stmt* row = FindValue(key);
   if (!row) return fallback;
   int value = fallback;
@@ -240,6 +300,10 @@ int Preferences::GetInt(std::string_view key, int fallback) {
 }
 
 float Preferences::GetFloat(std::string_view key, float fallback) {
+  if (const Entry* entry = Journaled(key)) {
+    if (entry->kind == Entry::Kind::FLOAT) return static_cast<float>(entry->real);
+    return entry->kind == Entry::Kind::INT ? static_cast<float>(entry->integer) : fallback;
+  }
   sqlite3_stmt* row = FindValue(key);
   if (!row) return fallback;
   const int type = sqlite3_column_type(row, 0);
@@ -251,6 +315,8 @@ float Preferences::GetFloat(std::string_view key, float fallback) {
 }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) {
+  if (const Entry* entry = Journaled(key))
+    return entry->kind == Entry::Kind::TEXT ? entry->text : std::string(fallback);
   sqlite3_stmt* row = FindValue(key);
   if (!row) return std::string(fallback);
   std::string value(fallback);
@@ -263,6 +329,7 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
 }
 
 bool Preferences::HasKey(std::string_view key) {
+  if (const Entry* entry = Journaled(key)) return entry->kind != Entry::Kind::DELETED;
   sqlite3_stmt* row = FindValue(key);
   if (!row) return false;
   sqlite3_reset(row);
@@ -270,49 +337,50 @@ bool Preferences::HasKey(std::string_view key) {
 }
 
 bool Preferences::SetInt(std::string_view key, int value) {
-  if (!BeginIfNeeded()) return false;
-  BindKey(upsert_, key);
-  sqlite3_bind_int(upsert_, 2, value);
-  return StepWrite(upsert_, "writing", key);
+  return Write(key, {Entry::Kind::INT, value, 0, {}});
 }
 
 bool Preferences::SetFloat(std::string_view key, float value) {
-  if (!BeginIfNeeded()) return false;
-  BindKey(upsert_, key);
-  sqlite3_bind_double(upsert_, 2, static_cast<double>(value));
-  return StepWrite(upsert_, "writing", key);
+  return Write(key, {Entry::Kind::FLOAT, 0, static_cast<double>(value), {}});
 }
 
 bool Preferences::SetString(std::string_view key, std::string_view value) {
-  if (!BeginIfNeeded()) return false;
-  BindKey(upsert_, key);
-  sqlite3_bind_text(upsert_, 2, value.data() ? value.data() : "", static_cast<int>(value.size()),
-                    SQLITE_STATIC);
-  return StepWrite(upsert_, "writing", key);
+  return Write(key, {Entry::Kind::TEXT, 0, 0, std::string(value)});
 }
 
 bool Preferences::DeleteKey(std::string_view key) {
-  if (!BeginIfNeeded()) return false;
-  BindKey(delete_, key);
-  return StepWrite(delete_, "deleting", key);
+  return Write(key, {Entry::Kind::DELETED, 0, 0, {}});
 }
 
 bool Preferences::DeleteAll() {
+  const bool replayPending = !inTransaction_ && (!journal_.empty() || journalClearsAll_);
+  journal_.clear();
+  journalClearsAll_ = true;
+  if (replayPending) return true;
   if (!BeginIfNeeded()) return false;
   return StepWrite(deleteAll_, "deleting", "every key");
 }
 
 bool Preferences::Save() {
-  if (!inTransaction_) return true;
+  if (!hasUnsavedWrites()) return true;
+  if (!inTransaction_ && !Replay()) return false;
   const int rc = sqlite3_step(commit_);
   sqlite3_reset(commit_);
-  if (rc == SQLITE_DONE) {
-    inTransaction_ = false;
-    return true;
+  if (rc != SQLITE_DONE) {
+    NoteFailure("saving the pending writes", "");
+    return false;
   }
-  // A commit that fails without rolling back (a busy checkpoint) keeps the writes for the next Save.
-  NoteFailure("saving", "pending writes");
-  return false;
+  inTransaction_ = false;
+  journal_.clear();
+  journalClearsAll_ = false;
+  ++commits_;
+  if (failing_) {
+    spdlog::info("preferences: saved again after {} failed attempts; nothing was lost", failures_);
+    failing_ = false;
+    failures_ = 0;
+  }
+  if (commitObserver_) commitObserver_();
+  return true;
 }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,8 +25,11 @@ namespace engine {
 // - Destroying the object rolls back unsaved writes (as a crash would) with a log line: the game
 //   saves explicitly after every group of writes that matters.
 // - The file uses write-ahead logging with synchronous=FULL: a commit survives power loss too.
-// - A write or save that fails (disk full, file locked by another process) logs what was lost
-//   and returns false; the values already saved stay as they were.
+// - A write or save that fails (disk full, file locked by another process) returns false and
+//   loses nothing: every write since the last good save is kept in memory, reads see it, and the
+//   next Save() writes it all again. The first failure of a run of them is logged, and the save
+//   that ends it; `saveFailing()` tells the game so it can say so. The values already saved stay
+//   as they were.
 // - Main thread only.
 class Preferences {
  public:
@@ -52,7 +57,15 @@ class Preferences {
 
   // Commits every pending write. True when there was nothing to save, too.
   bool Save();
-  [[nodiscard]] bool hasUnsavedWrites() const { return inTransaction_; }
+  [[nodiscard]] bool hasUnsavedWrites() const {
+    return inTransaction_ || !journal_.empty() || journalClearsAll_;
+  }
+  // True from a failed write or save until a save succeeds.
+  [[nodiscard]] bool saveFailing() const { return failing_; }
+  // Saves that committed something, since opening.
+  [[nodiscard]] int commits() const { return commits_; }
+  // Runs after every commit, once it is durable (tests and tools check what each commit left).
+  void SetCommitObserver(std::function<void()> observer) { commitObserver_ = std::move(observer); }
   [[nodiscard]] const std::string& path() const { return path_; }
 
  private:
@@ -63,10 +76,31 @@ class Preferences {
   // The value row of `key`, stepped and ready to read, or null (the statement is then reset).
   sqlite3_stmt* FindValue(std::string_view key);
   void NoteFailure(std::string_view what, std::string_view key);
+  // Writes the journal into a fresh transaction after SQLite rolled the last one back.
+  bool Replay();
+
+  // A write since the last good save, as it will stand in the file.
+  struct Entry {
+    enum class Kind { INT, FLOAT, TEXT, DELETED };
+    Kind kind = Kind::DELETED;
+    int integer = 0;
+    double real = 0;
+    std::string text;
+  };
+  [[nodiscard]] const Entry* Journaled(std::string_view key) const;
+  bool Write(std::string_view key, Entry entry);
+  bool StepEntry(std::string_view key, const Entry& entry);
 
   sqlite3* db_ = nullptr;
   std::string path_;
   bool inTransaction_ = false;
+  // The journal mirrors the open transaction, so a rollback forced on it (disk full) loses nothing.
+  std::map<std::string, Entry, std::less<>> journal_;
+  bool journalClearsAll_ = false;
+  bool failing_ = false;
+  int failures_ = 0;
+  int commits_ = 0;
+  std::function<void()> commitObserver_;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;

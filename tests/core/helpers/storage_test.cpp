@@ -65,6 +65,25 @@ TEST_F(StorageFile, SavedValuesSurviveReopeningAndUnsavedOnesDoNot) {
   EXPECT_FALSE(vok::Storage::HasKey("values.level"));
 }
 
+TEST_F(StorageFile, SavesInsideATransactionWaitForTheOutermostEnd) {
+  const int before = prefs_->commits();
+  {
+    const vok::Storage::Transaction completion;
+    vok::Storage::SetInt("values.level", 1);
+    vok::Storage::Save();  // a counter's own save, deep inside the change
+    {
+      const vok::Storage::Transaction nested;
+      vok::Storage::SetInt("values.currency", 10);
+      vok::Storage::Save();
+    }
+    EXPECT_EQ(prefs_->commits(), before);
+  }
+  EXPECT_EQ(prefs_->commits(), before + 1);
+  Reopen();
+  EXPECT_EQ(vok::Storage::GetInt("values.level"), 1);
+  EXPECT_EQ(vok::Storage::GetInt("values.currency"), 10);
+}
+
 TEST_F(StorageFile, DeleteKeyAndClearRemoveValues) {
   vok::Storage::SetInt("a", 1);
   vok::Storage::SetInt("b", 2);

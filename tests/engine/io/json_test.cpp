@@ -177,4 +177,25 @@ TEST(ParseJson, ReturnsTheValueOrTheParserReason) {
   EXPECT_NE(error.find("parse"), std::string::npos) << error;
 }
 
+TEST(ParseJson, RefusesTextsTooDeepOrTooLargeBeforeParsing) {
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const struct {
+    const char* name;
+    std::string text;
+    bool parses;
+  } cases[] = {
+      {"at the depth limit", nested(engine::kJsonMaxDepth), true},
+      {"one past it", nested(engine::kJsonMaxDepth + 1), false},
+      {"far past it", nested(100000), false},
+      {"brackets inside strings do not nest", "[\"" + std::string(1000, '[') + "\\\"\"]", true},
+      {"too large", "\"" + std::string(engine::kJsonMaxBytes, 'x') + "\"", false},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<Json> value = engine::ParseJson(c.text, &error);
+    EXPECT_EQ(value.has_value(), c.parses) << c.name << ": " << error;
+    if (value) EXPECT_FALSE(value->dump().empty()) << c.name;
+  }
+}
+
 }  // namespace

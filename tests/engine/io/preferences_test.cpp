@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <random>
 
 #include "tests/support/temp_dir.h"
@@ -141,6 +144,94 @@ TEST(Preferences, DeleteKeyAndDeleteAllLastOnlyOnceSaved) {
   prefs->DeleteAll();
   prefs->Save();
   EXPECT_EQ(Peek(dir / "prefs.sqlite3").Query("SELECT count(*) FROM prefs"), "0");
+}
+
+// A file that refuses writes for a while: the disk full (no file may grow, as RLIMIT_FSIZE makes
+// it), or another process holding the write lock.
+class Refusal {
+ public:
+  virtual ~Refusal() = default;
+  virtual void Begin(const std::string& path) = 0;
+  virtual void End() = 0;
+};
+
+class DiskFull : public Refusal {
+ public:
+  void Begin(const std::string&) override {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit full = saved_;
+    full.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  void End() override { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+class LockedByAnotherProcess : public Refusal {
+ public:
+  void Begin(const std::string& path) override {
+    peek_ = std::make_unique<Peek>(path);
+    ASSERT_TRUE(peek_->Exec("BEGIN EXCLUSIVE"));
+  }
+  void End() override {
+    peek_->Exec("COMMIT");
+    peek_.reset();
+  }
+
+ private:
+  std::unique_ptr<Peek> peek_;
+};
+
+TEST(PreferencesRefusedSave, KeepsEveryWriteInMemoryAndSavesItOnceTheFileTakesWritesAgain) {
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<Refusal>()> make;
+  } cases[] = {
+      {"disk full", [] { return std::make_unique<DiskFull>(); }},
+      {"locked by another process", [] { return std::make_unique<LockedByAnotherProcess>(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "prefs.sqlite3";
+    auto prefs = OpenOrFail(path);
+    prefs->SetInt("values.level", 4);
+    prefs->SetInt("values.gems", 40);
+    prefs->SetString("old", "x");
+    ASSERT_TRUE(prefs->Save());
+
+    const std::unique_ptr<Refusal> refusal = c.make();
+    refusal->Begin(path);
+    // Large enough that the commit must grow the file.
+    prefs->SetString("map_data_5", std::string(1 << 20, '#'));
+    prefs->SetInt("values.level", 5);
+    prefs->SetInt("values.gems", 50);
+    prefs->DeleteKey("old");
+    const bool savedWhileRefused = prefs->Save();
+    prefs->SetFloat("volume", 0.5f);  // a write after the failure joins the retry
+    const bool retriedWhileRefused = prefs->Save();
+    refusal->End();
+
+    EXPECT_FALSE(savedWhileRefused);
+    EXPECT_FALSE(retriedWhileRefused);
+    EXPECT_TRUE(prefs->saveFailing());
+    EXPECT_EQ(prefs->GetInt("values.gems"), 50);  // the game goes on with what it has
+    EXPECT_FALSE(prefs->HasKey("old"));
+    EXPECT_EQ(Peek(path).Query("SELECT value FROM prefs WHERE key = 'values.gems'"), "40");
+
+    EXPECT_TRUE(prefs->Save());
+    EXPECT_FALSE(prefs->saveFailing());
+    prefs.reset();
+    prefs = OpenOrFail(path);
+    EXPECT_EQ(prefs->GetInt("values.level"), 5);
+    EXPECT_EQ(prefs->GetInt("values.gems"), 50);
+    EXPECT_EQ(prefs->GetString("map_data_5").size(), 1u << 20);
+    EXPECT_FLOAT_EQ(prefs->GetFloat("volume"), 0.5f);
+    EXPECT_FALSE(prefs->HasKey("old"));
+  }
 }
 
 TEST(Preferences, ValueOfAnotherKindReadsAsTheFallback) {

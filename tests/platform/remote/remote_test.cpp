@@ -35,6 +35,13 @@ class LoopbackServer {
     http_.server.Get("/array", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"([{"vendor": "MEDIATION"}])", "application/json");
     });
+    // 100,000 levels deep: serialising it recursively overflows the stack.
+    http_.server.Get("/deep", [](const httplib::Request&, httplib::Response& response) {
+      const std::size_t depth = 100000;
+      response.set_content(
+          R"({"vendor": "MEDIATION", "songs": )" + std::string(depth, '[') + std::string(depth, ']') + "}",
+          "application/json");
+    });
     http_.server.set_keep_alive_max_count(1);  // one request per connection: stopping never waits
     http_.Start();
   }
@@ -103,6 +110,7 @@ TEST_F(RemotePhases, FailedFetchesCompleteOnTheDefaults) {
       server.Url("/fail"),
       server.Url("/html"),
       server.Url("/array"),
+      server.Url("/deep"),
       server.Url("/missing"),
       std::string(QUIFFLE_TEST_FIXTURES) + "/truncated.json",
       std::string(QUIFFLE_TEST_FIXTURES) + "/absent.json",

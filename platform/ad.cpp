@@ -27,6 +27,10 @@ using Parameters = Remote::Parameters;
 using AppSettings = vok::Settings;
 
 constexpr std::string_view kFirstInterstitialKey = "Interstitial.FirstAppLaunch";
+// Some networks send "rewarded" just after "closed": a closed video waits this long (unscaled)
+// for it before the request fails.
+constexpr float kLateRewardSeconds = 1;
+constexpr std::string_view kLateRewardId = "ad.incentivized.late";
 
 // Moved out before it runs, so that it runs once even when it starts a new request.
 void Complete(Ad::Action& slot, bool result) {
@@ -423,6 +427,22 @@ void Ad::StopWaiting(const Waiting& w) {
   if (!services_.tweens) return;
   services_.tweens->KillId(w.retryId);
   services_.tweens->KillId(w.timeoutId);
+  if (w.action == &actions.incentivized) services_.tweens->KillId(kLateRewardId);
+}
+
+void Ad::AwaitLateReward() {
+  if (!actions.incentivized) return;  // rewarded already, or nobody asked
+  if (!services_.tweens) {
+    spdlog::warn("Ad: the rewarded video closed before its reward; nothing is granted");
+    OnIncentivizedError();
+    return;
+  }
+  engine::Tween late = services_.tweens->Sequence();
+  late.AppendInterval(kLateRewardSeconds).AppendCallback([] {
+    spdlog::warn("Ad: the rewarded video closed before its reward; nothing is granted");
+    OnIncentivizedError();
+  });
+  late.SetUpdateUnscaled().SetId(kLateRewardId);
 }
 
 // ---- completions ----
@@ -532,7 +552,7 @@ void Ad::OnNetworkEvent(AdNetwork::Event event, const std::string& description) 
     case Event::REWARDED_CLOSED:
       // A video closed before its reward still holds the sound its opening paused.
       OnResume(audioPaused_);
-      OnIncentivizedSuccess();
+      AwaitLateReward();
       break;
     case Event::REWARDED_CLICKED:
       SendWithReward(AdsEvent::videoads_click);
@@ -543,6 +563,11 @@ void Ad::OnNetworkEvent(AdNetwork::Event event, const std::string& description) 
       break;
     case Event::REWARDED_REWARDED:
       OnResume(true);
+      if (!actions.incentivized) {
+        // Too late after "closed": the request has failed already and pays nothing now.
+        spdlog::warn("Ad: a video reward arrived with no request waiting for it; ignored");
+        break;
+      }
       SendWithReward(AdsEvent::videoads_finish);
       Count(CountType::pro_rad_finish);
       counters.lastRewardedVideoTime = static_cast<float>(Now());

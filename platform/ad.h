@@ -215,6 +215,9 @@ class Ad {
   static void ShowWaiting(const Waiting& waiting, Action action, Proccess proccess);
   static void RetryWaiting(const Waiting& waiting);
   static void StopWaiting(const Waiting& waiting);
+  // A video closed with its request still pending: only "rewarded" grants, so wait briefly for
+  // a late one, then complete with false.
+  static void AwaitLateReward();
   [[nodiscard]] static bool Mediation();
   [[nodiscard]] static double Now();
 

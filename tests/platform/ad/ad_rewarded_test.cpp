@@ -23,20 +23,29 @@ class AdRewarded : public AdFixture {
   Calls calls;
 };
 
+// Only "rewarded" grants. "Closed" first waits a second of unscaled time for a late "rewarded";
+// a video closed early (or rewarded too late) pays nothing and counts no finished video.
 struct OrderCase {
   const char* name;
   std::vector<Event> events;
+  float pause;  // seconds between `events` and `late`
+  std::vector<Event> late;
+  bool granted;
 };
 
 class AdRewardedOrder : public AdRewarded, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(AdRewardedOrder, GrantsOnceWhicheverOfClosedAndRewardedComesFirst) {
-  Start(AdNetwork::Script::FILL);
-  Run(1);
+TEST_P(AdRewardedOrder, GrantsOnlyOnRewardedWhicheverOfClosedAndRewardedComesFirst) {
+  const OrderCase& c = GetParam();
+  Start(AdNetwork::Script::NOFILL);  // the events below are the only ones
   Request();
-  for (Event event : GetParam().events) Ad::OnNetworkEvent(event, "");
-  EXPECT_EQ(calls.results, std::vector<bool>{true});
+  for (Event event : c.events) Ad::OnNetworkEvent(event, "");
+  Run(c.pause);
+  for (Event event : c.late) Ad::OnNetworkEvent(event, "");
+  Run(2);
+  EXPECT_EQ(calls.results, std::vector<bool>{c.granted});
   EXPECT_EQ(calls.waits, (std::vector<bool>{true, false}));
+  EXPECT_EQ(TrackCounter::GetCounter(CountType::pro_rad_finish), c.granted ? 1 : 0);
   EXPECT_EQ(time.timeScale, 1);
   EXPECT_FALSE(mixer.paused()) << "the sound the opening paused must come back";
 }
@@ -45,13 +54,47 @@ INSTANTIATE_TEST_SUITE_P(
     Orders, AdRewardedOrder,
     ::testing::Values(OrderCase{"RewardedThenClosed",
                                 {Event::REWARDED_OPENED, Event::REWARDED_STARTED, Event::REWARDED_ENDED,
-                                 Event::REWARDED_REWARDED, Event::REWARDED_CLOSED}},
+                                 Event::REWARDED_REWARDED, Event::REWARDED_CLOSED},
+                                0,
+                                {},
+                                true},
                       OrderCase{"ClosedThenRewarded",
                                 {Event::REWARDED_OPENED, Event::REWARDED_STARTED, Event::REWARDED_CLOSED,
-                                 Event::REWARDED_REWARDED}},
+                                 Event::REWARDED_REWARDED},
+                                0,
+                                {},
+                                true},
+                      OrderCase{"RewardedHalfASecondAfterClosed",
+                                {Event::REWARDED_OPENED, Event::REWARDED_STARTED, Event::REWARDED_CLOSED},
+                                0.5f,
+                                {Event::REWARDED_REWARDED},
+                                true},
+                      OrderCase{"RewardedTooLongAfterClosed",
+                                {Event::REWARDED_OPENED, Event::REWARDED_STARTED, Event::REWARDED_CLOSED},
+                                1.2f,
+                                {Event::REWARDED_REWARDED},
+                                false},
                       OrderCase{"ClosedEarly",
-                                {Event::REWARDED_OPENED, Event::REWARDED_STARTED, Event::REWARDED_CLOSED}}),
+                                {Event::REWARDED_OPENED, Event::REWARDED_STARTED, Event::REWARDED_CLOSED},
+                                0,
+                                {},
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdRewarded, VideoClosedByThePlayerBeforeItsEndPaysNothing) {
+  Start(AdNetwork::Script::FILL);
+  Run(1);
+  Request();
+  Run(0.8f);  // past the close delay, well before the 2 s video ends
+  ASSERT_TRUE(network->overlay().open);
+  network->Close();
+  Run(0.5f);
+  EXPECT_TRUE(calls.results.empty()) << "a late reward may still come";
+  Run(1);
+  EXPECT_EQ(calls.results, std::vector<bool>{false});
+  EXPECT_EQ(TrackCounter::GetCounter(CountType::pro_rad_finish), 0);
+  EXPECT_EQ(time.timeScale, 1);
+}
 
 TEST_F(AdRewarded, WatchedVideoOnTheNetworkPausesTheGameGrantsAndCounts) {
   Start(AdNetwork::Script::FILL);

@@ -18,7 +18,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   app.add_option("--data-dir", cl.dataDir,
                  "Preferences, cache, analytics and logs go here (default: XDG folders)");
   app.add_option("--content", cl.contentDir,
-                 "Content root (default: the installed one, else the source tree's content/)");
+                 "Content root (default: share/quiffle/content beside the executable's folder; from the "
+                 "build folder, the source tree's content/)");
   app.add_option("--settings", cl.settingsFile,
                  "Build settings file (JSON), instead of content/Json/settings.json");
   app.add_option("--remote", cl.remote, "Remote parameters: a JSON file, file:// or http(s):// address");

@@ -4,10 +4,10 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "app/autoplay.h"
+#include "app/content_root.h"
 #include "app/run_report.h"
 #include "core/launch_options.h"
 #include "engine/io/data_paths.h"
@@ -22,8 +22,6 @@ namespace vok::app {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 int RunAnalysis(const std::string& file) {
   engine::log::Init("");
   std::string error;
@@ -34,22 +32,6 @@ int RunAnalysis(const std::string& file) {
   }
   std::printf("%s\n", vok::songs::BeatAnalysisToJson(*analysis).c_str());
   return 0;
-}
-
-// The content root: the option, else the installed content, else the source tree's.
-std::string FindContentRoot(const std::string& option, std::string* error) {
-  std::error_code ec;
-  if (!option.empty()) {
-    if (fs::is_directory(option, ec)) return fs::absolute(option, ec).string();
-    *error = "content folder '" + option + "' does not exist";
-    return {};
-  }
-  for (const std::string& candidate :
-       {std::string(QUIFFLE_INSTALLED_CONTENT), std::string(QUIFFLE_SOURCE_DIR) + "/content"})
-    if (fs::is_directory(candidate + "/Json", ec)) return candidate;
-  *error =
-      "no content folder found (looked in " QUIFFLE_INSTALLED_CONTENT " and " QUIFFLE_SOURCE_DIR "/content)";
-  return {};
 }
 
 LaunchOptions ToLaunchOptions(const CommandLine& cl, const std::string& content,
@@ -99,7 +81,7 @@ int RunGame(const CommandLine& cl) {
   if (!cl.analyse.empty()) return RunAnalysis(cl.analyse);
 
   std::string error;
-  const std::string content = FindContentRoot(cl.contentDir, &error);
+  const std::string content = FindContentRoot(ThisExecutablesContentSearch(cl.contentDir), &error);
   if (content.empty()) {
     std::fprintf(stderr, "quiffle: %s\n", error.c_str());
     return 2;

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   aubio-tools lame sox
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -1,9 +1,11 @@
 // texgen: writes every generated picture under the Textures folder given on the command line.
 // The output is committed; run it again only when a design here changes.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "tools/texgen/app_icon.h"
 #include "tools/texgen/ball_skins.h"
 #include "tools/texgen/icons.h"
 
@@ -22,11 +24,31 @@ bool Write(const texgen::Paint& paint, const std::filesystem::path& file) {
   return true;
 }
 
+// The application icon in each size asked for, laid out as the hicolor theme's apps folders.
+int WriteAppIcons(const std::filesystem::path& themeRoot, const std::string& name, int sizeCount,
+                  char** sizes) {
+  bool ok = sizeCount > 0;
+  for (int i = 0; i < sizeCount; ++i) {
+    const int size = std::atoi(sizes[i]);
+    if (size < 16 || size > 1024) {
+      std::fprintf(stderr, "texgen: icon size '%s' is not between 16 and 1024\n", sizes[i]);
+      return 2;
+    }
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    ok &= Write(texgen::AppIcon(size), themeRoot / folder / "apps" / (name + ".png"));
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::string(argv[1]) == "--app-icons")
+    return WriteAppIcons(argv[2], argv[3], argc - 4, argv + 4);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: texgen <content>/Textures\n");
+    std::fprintf(
+        stderr,
+        "usage: texgen <content>/Textures\n       texgen --app-icons <hicolor folder> <name> <size>...\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];

@@ -13,6 +13,7 @@
 #include "core/button.h"
 #include "core/controller.h"
 #include "core/pool.h"
+#include "engine/camera.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
 #include "engine/letterbox.h"
@@ -186,6 +187,7 @@ void Autoplay::Update() {
     const bool wasUnderWay = runs_.underWay();
     (void)runs_.Observe(c->state, static_cast<State>(lastState_), {});
     if (!wasUnderWay && runs_.underWay()) revivedThisRun_ = slippedThisRun_ = false;
+    if (player_ && c->state == State::GAME) player_->Forget();
     lastState_ = state;
     stateSince_ = time->time;
   }
@@ -208,6 +210,8 @@ void Autoplay::Update() {
         Release();
       } else if (phase_ == Phase::LIFTED) {
         PressOnPlayArea();
+      } else if (policy == Policy::PLAYER && !SlipDue()) {
+        SteerLikeAPerson();
       } else {
         Steer();
       }
@@ -376,7 +380,10 @@ void Autoplay::Steer() {
   }
   // The step sees the finger's travel since the previous step: spread it over the frames.
   const float framesPerStep = time->fixedDeltaTime > 0 ? time->deltaTime / time->fixedDeltaTime : 1;
-  const engine::Vec2 design = DragForStep(drag) * framesPerStep;
+  DragFinger(DragForStep(drag) * framesPerStep);
+}
+
+void Autoplay::DragFinger(engine::Vec2 design) {
   const engine::Letterbox box = engine::Letterbox::Fit(input->screenSize);
   const engine::Vec2 next = pointer_ + engine::Vec2(design.x, -design.y) * box.scale;
   const engine::Vec2 size = input->screenSize;
@@ -388,6 +395,59 @@ void Autoplay::Steer() {
   }
   pointer_ = next;
   input->PushPointer(engine::PointerEvent::Type::MOVE, pointer_);
+}
+
+void Autoplay::PlayLikeAPerson(PlayerOptions options, std::uint32_t seed) {
+  policy = Policy::PLAYER;
+  player_ = std::make_unique<PlayerBot>(options, seed);
+}
+
+View Autoplay::LookAtTheScreen() const {
+  const Controller& c = *Controller::Instance;
+  const Character* ball = c.character;
+  const MainCamera* camera = c.cameras.main;
+  View view;
+  const auto* time = gameObject().scene()->context().time;
+  view.time = time ? time->time : 0;
+  const engine::Vec3 p = ball->transform().position();
+  const engine::Vec3 v = ball->components.rigidbody->velocity();
+  view.ball = {p.x, p.z};
+  view.ballVelocity = {v.x, v.z};
+  view.holdZ = camera->transform().position().z - camera->initPos.z;
+  view.cameraSpeed = camera->Velocity().z;
+  view.minX = lanes.minX;
+  view.maxX = lanes.maxX;
+  if (!c.elements) return view;
+  const engine::Vec2 size = input->screenSize;
+  const float fogEnd = camera->camera ? camera->camera->fogEnd : 0;
+  ForEachLiveBlock(*c.elements, [&](const Element& e) {
+    const auto* renderer = e.gameObject().GetComponentInChildren<engine::MeshRenderer>();
+    if (!renderer || !renderer->enabled || renderer->materials.empty()) return;
+    const Box b = FootprintOf(renderer->gameObject(), nullptr);
+    const engine::Vec3 centre{(b.minX + b.maxX) * 0.5f, renderer->transform().position().y,
+                              (b.minZ + b.maxZ) * 0.5f};
+    const engine::Vec3 screen = camera->ConvertToSceen(centre);
+    const bool onScreen = screen.z > 0 && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 &&
+                          screen.y <= size.y && (fogEnd <= 0 || screen.z < fogEnd);
+    if (!onScreen) return;
+    const bool striped = renderer->materials.front().pattern == engine::Material::Pattern::STRIPES;
+    view.blocks.push_back({{b.minX, b.maxX, b.minZ, b.maxZ}, striped, &e});
+  });
+  return view;
+}
+
+void Autoplay::SteerLikeAPerson() {
+  const Controller& c = *Controller::Instance;
+  const Character* ball = c.character;
+  if (!ball || !c.cameras.main || !ball->states.create || !ball->components.rigidbody) return;
+  const auto* time = gameObject().scene()->context().time;
+  UpdateTrackEdges();
+  player_->See(LookAtTheScreen());
+  // How far the ball goes for a unit of drag: each step's push decays by a fifth a step.
+  const float sensitivity = c.control ? c.control->sensitivity : 0.16f;
+  const float unitsPerDrag = sensitivity * 5 * static_cast<float>(time->fixedDeltaTime);
+  targetX_ = player_->aimX();
+  DragFinger(player_->FingerMove(time->time, static_cast<float>(time->deltaTime), unitsPerDrag));
 }
 
 bool Autoplay::SlipDue() const {
@@ -427,12 +487,15 @@ engine::Vec2 Autoplay::WantedVelocity(const engine::Vec3& ball, const engine::Ve
           cameraSpeed + std::clamp(0.8f * (holdZ - ball.z), -1.5f, 1.5f)};
 }
 
-Autoplay& AttachAutoplay(engine::Scene& scene, engine::Input& input, const std::string& bot) {
+Autoplay& AttachAutoplay(engine::Scene& scene, engine::Input& input, const std::string& bot,
+                         std::uint32_t seed) {
   auto object = std::make_unique<engine::GameObject>("Autoplay");
   auto& autoplay = object->AddComponent<Autoplay>();
   autoplay.input = &input;
   if (bot == "idle") {
     autoplay.policy = Autoplay::Policy::IDLE;
+  } else if (bot == "player") {
+    autoplay.PlayLikeAPerson({}, seed);
   } else if (bot != "good") {
     spdlog::warn("Autoplay: unknown bot '{}'; playing with the good bot", bot);
   }

@@ -3,11 +3,14 @@
 // steering. It may look at the live track (the enemy blocks ahead) to choose its way.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/autoplay_policy.h"
+#include "app/player_bot.h"
 #include "app/run_report.h"
 #include "core/controller.h"
 #include "engine/component.h"
@@ -34,6 +37,9 @@ namespace vok::app {
 //   to the opening and rolls on; near the screen's
 //   edge it lifts and presses again at the middle, as a player would.
 // - Policy IDLE releases at once after each starting press and never drags.
+// - Policy PLAYER plays like a person (PlayerBot): it sees only the ball and the blocks the
+//   screen shows, an enemy by its stripes, and never reads a block's level node; it reacts
+//   late and drags at a thumb's speed, a little off its aim. It slips as the good bot does.
 // - A player slips now and then, and the good bot does too, so that long scripted runs meet
 //   losses, revives and declines: from `slipAt` of every `slipEvery`-th run it mixes up the
 //   colours and steers for the nearest enemy ahead, until the run leaves the game (a loss, or
@@ -45,7 +51,7 @@ namespace vok::app {
 // - Events pushed in a frame are applied at the start of the next one.
 class Autoplay : public engine::Behaviour {
  public:
-  enum class Policy { GOOD = 0, IDLE = 1 };
+  enum class Policy { GOOD = 0, IDLE = 1, PLAYER = 2 };
 
   Policy policy = Policy::GOOD;
   engine::Input* input = nullptr;  // the engine's queue; the bot's only way to act
@@ -64,6 +70,9 @@ class Autoplay : public engine::Behaviour {
 
   Autoplay();
   void Update() override;
+  // Makes this a player-like bot whose reactions and aim are drawn from `seed`.
+  void PlayLikeAPerson(PlayerOptions options, std::uint32_t seed);
+  [[nodiscard]] const PlayerBot* player() const { return player_.get(); }
 
   // What the bot saw last (for tests and benchmarks).
   [[nodiscard]] float targetX() const { return targetX_; }
@@ -81,6 +90,11 @@ class Autoplay : public engine::Behaviour {
   // Taps the middle of an interface element: pressed now, released on the next frame.
   void Tap(const engine::GameObject& element);
   void Steer();
+  void SteerLikeAPerson();
+  // What a player sees now: the ball, and the blocks whose middle is on the screen.
+  [[nodiscard]] View LookAtTheScreen() const;
+  // Moves the held finger by `design` units (y up), lifting it near the screen's edge.
+  void DragFinger(engine::Vec2 design);
   // True once this run's slip is due and while it lasts.
   [[nodiscard]] bool SlipDue() const;
   [[nodiscard]] engine::Vec2 SlipVelocity(const engine::Vec3& ball, float cameraSpeed);
@@ -125,9 +139,12 @@ class Autoplay : public engine::Behaviour {
   };
   std::vector<Seen> seen_, seenNext_;
   engine::UiEventSystem ui_;  // hit tests only; kept so its buffers are reused
+  std::unique_ptr<PlayerBot> player_;
 };
 
-// Adds an Autoplay with `bot` ("good" or "idle"; anything else is logged and plays "good").
-Autoplay& AttachAutoplay(engine::Scene& scene, engine::Input& input, const std::string& bot);
+// Adds an Autoplay with `bot` ("good", "idle" or "player"; anything else is logged and plays
+// "good"); the player-like bot draws its reactions from `seed`.
+Autoplay& AttachAutoplay(engine::Scene& scene, engine::Input& input, const std::string& bot,
+                         std::uint32_t seed = 0);
 
 }  // namespace vok::app

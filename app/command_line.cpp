@@ -29,8 +29,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
   app.add_flag("--autoplay", cl.autoplay, "A bot plays as a finger would, through the real input");
   app.add_option("--runs", cl.runs, "With --autoplay: stop after N finished runs")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--bot", cl.bot, "The bot's policy: good (play to win) or idle (touch once, never steer)")
-      ->check(CLI::IsMember({"good", "idle"}));
+  app.add_option("--bot", cl.bot,
+                 "The bot's policy: good (play to win), idle (touch once, never steer) or player (play "
+                 "like a person: sees the screen, reacts late, a thumb's speed)")
+      ->check(CLI::IsMember({"good", "idle", "player"}));
   app.add_option("--network", cl.network, "Connectivity answer: auto, none, wifi or carrier")
       ->check(CLI::IsMember({"auto", "none", "wifi", "carrier"}));
   app.add_option("--ads", cl.ads, "Script the stand-in ad network: fill, nofill or fail")

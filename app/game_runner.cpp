@@ -111,7 +111,7 @@ int RunGame(const CommandLine& cl) {
 
   auto session = BuildGameScene(engine->scene(), ToLaunchOptions(cl, content, *paths));
   const RunReport& runs = AttachRunReport(engine->scene());  // every finished run prints its line
-  if (cl.autoplay) AttachAutoplay(engine->scene(), engine->input(), cl.bot);
+  if (cl.autoplay) AttachAutoplay(engine->scene(), engine->input(), cl.bot, cl.seed.value_or(0));
   StopCondition shouldStop(cl);
   while (engine->Frame()) {
     if (shouldStop(*engine, runs, *session)) break;

@@ -32,7 +32,8 @@ struct Game : testsupport::HeadlessGame {
     BuildScene();
     report = &vok::app::AttachRunReport(engine->scene());
     report->write = [this](const std::string& line) { lines.push_back(line); };
-    if (!botPolicy.empty()) bot = &vok::app::AttachAutoplay(engine->scene(), engine->input(), botPolicy);
+    if (!botPolicy.empty())
+      bot = &vok::app::AttachAutoplay(engine->scene(), engine->input(), botPolicy, seed);
   }
 
   // Frames until `runs` runs have finished or `seconds` of game time have passed.

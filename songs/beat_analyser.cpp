@@ -1,8 +1,10 @@
-// The analysis pipeline: onset envelope, tempo, beat placement, then the tempo is re-read from the
-// placed beats (a least-squares line through them), which is far finer than any autocorrelation lag.
+// The analysis pipeline: onset envelope, tempo along the song, beat placement, then the tempo is
+// re-read from the placed beats (their median gap), so the number reported is the one they keep.
 #include "songs/beat_analyser.h"
 
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 #include "songs/onset_envelope.h"
 #include "songs/onset_strength.h"
@@ -12,18 +14,14 @@ namespace {
 
 constexpr double kShortestSeconds = 2.0;
 
-double TempoOfGrid(const std::vector<double>& beats) {
-  const size_t n = beats.size();
-  if (n < 4) return 0.0;
-  double sumI = 0.0, sumT = 0.0, sumII = 0.0, sumIT = 0.0;
-  for (size_t i = 0; i < n; ++i) {
-    sumI += i;
-    sumT += beats[i];
-    sumII += static_cast<double>(i) * i;
-    sumIT += i * beats[i];
-  }
-  const double slope = (n * sumIT - sumI * sumT) / (n * sumII - sumI * sumI);
-  return slope > 0.0 ? 60.0 / slope : 0.0;
+// The tempo the beats themselves keep: what the game reports must be what the track pulses at.
+double MedianTempo(const std::vector<double>& beats) {
+  if (beats.size() < 2) return 0.0;
+  std::vector<double> gaps;
+  for (size_t i = 1; i < beats.size(); ++i) gaps.push_back(beats[i] - beats[i - 1]);
+  std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+  const double median = gaps[gaps.size() / 2];
+  return median > 0.0 ? 60.0 / median : 0.0;
 }
 
 }  // namespace
@@ -37,8 +35,8 @@ BeatAnalysis BeatAnalyser::Analyse(std::span<const float> mono, int sampleRate) 
   }
   const OnsetEnvelope envelope = ComputeOnsetEnvelope(mono, sampleRate);
   const std::vector<float> strength = BeatStrength(envelope);
-  const double tempo = EstimateTempo(strength, envelope.frameRate, settings_.tempo);
-  if (tempo <= 0.0) {
+  const TempoCurve tempo = EstimateTempoCurve(strength, envelope.frameRate, settings_.tempo);
+  if (tempo.empty()) {
     spdlog::warn("beat analysis: no steady onsets in {:.1f} s of audio (silence?); no beats",
                  static_cast<double>(mono.size()) / sampleRate);
     return analysis;
@@ -46,8 +44,7 @@ BeatAnalysis BeatAnalyser::Analyse(std::span<const float> mono, int sampleRate) 
   for (double frame : PlaceBeatFrames(envelope, strength, tempo, settings_.tracker)) {
     analysis.beats.push_back(std::max(0.0, envelope.TimeOf(frame)));
   }
-  const double gridTempo = TempoOfGrid(analysis.beats);
-  analysis.bpm = gridTempo > 0.0 ? gridTempo : tempo;
+  analysis.bpm = MedianTempo(analysis.beats);
   for (size_t i = 0; i + 1 < analysis.beats.size(); ++i) {
     analysis.subBeats.push_back(0.5 * (analysis.beats[i] + analysis.beats[i + 1]));
   }

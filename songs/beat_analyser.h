@@ -13,7 +13,7 @@ namespace vok::songs {
 class BeatAnalyser {
  public:
   struct Settings {
-    TempoPrior tempo;
+    TempoRange tempo;
     BeatTrackerSettings tracker;
   };
 

@@ -32,22 +32,40 @@ std::vector<double> LocalScore(const std::vector<float>& strength, double period
   return score;
 }
 
-std::vector<int> TrackDp(const std::vector<double>& local, double period, double tightness) {
+// Gap penalties for one period, from half to twice it.
+struct GapPenalty {
+  int nearest = 1, farthest = 1;
+  std::vector<double> byGap;
+};
+
+GapPenalty PenaltyFor(double period, double tightness) {
+  GapPenalty p;
+  p.farthest = static_cast<int>(std::lround(2.0 * period));
+  p.nearest = std::max(1, static_cast<int>(std::lround(0.5 * period)));
+  p.byGap.assign(p.farthest + 1, 0.0);
+  for (int gap = p.nearest; gap <= p.farthest; ++gap) {
+    const double l = std::log(gap / period);
+    p.byGap[gap] = -tightness * l * l;
+  }
+  return p;
+}
+
+std::vector<int> TrackDp(const std::vector<double>& local, const TempoCurve& tempo, double tightness) {
   const int n = static_cast<int>(local.size());
   std::vector<double> cumulative(n, 0.0);
   std::vector<int> backlink(n, -1);
-  const int farthest = static_cast<int>(std::lround(2.0 * period));
-  const int nearest = std::max(1, static_cast<int>(std::lround(0.5 * period)));
-  std::vector<double> penalty(farthest + 1, 0.0);
-  for (int gap = nearest; gap <= farthest; ++gap) {
-    const double l = std::log(gap / period);
-    penalty[gap] = -tightness * l * l;
-  }
+  GapPenalty penalty;
+  double penaltyPeriod = -1.0;
   for (int i = 0; i < n; ++i) {
+    const double period = tempo.PeriodAt(i);
+    if (period != penaltyPeriod) {
+      penalty = PenaltyFor(period, tightness);
+      penaltyPeriod = period;
+    }
     double best = -1e300;
     int from = -1;
-    for (int gap = nearest; gap <= farthest && gap <= i; ++gap) {
-      const double candidate = cumulative[i - gap] + penalty[gap];
+    for (int gap = penalty.nearest; gap <= penalty.farthest && gap <= i; ++gap) {
+      const double candidate = cumulative[i - gap] + penalty.byGap[gap];
       if (candidate > best) {
         best = candidate;
         from = i - gap;
@@ -139,11 +157,14 @@ double Refine(const std::vector<double>& v, double frame) {
 }  // namespace
 
 std::vector<double> PlaceBeatFrames(const OnsetEnvelope& envelope, const std::vector<float>& strength,
-                                    double bpm, const BeatTrackerSettings& settings) {
-  if (bpm <= 0.0 || envelope.frameRate <= 0.0 || strength.size() != envelope.Frames()) return {};
-  const double period = 60.0 * envelope.frameRate / bpm;
+                                    const TempoCurve& tempo, const BeatTrackerSettings& settings) {
+  if (tempo.empty() || envelope.frameRate <= 0.0 || strength.size() != envelope.Frames()) return {};
+  std::vector<double> sorted(tempo.periods);
+  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+  const double period = sorted[sorted.size() / 2];
+  if (period <= 0.0) return {};
   const auto local = LocalScore(strength, period);
-  auto beats = TrackDp(local, period, settings.tightness);
+  auto beats = TrackDp(local, tempo, settings.tightness);
   TrimWeakEnds(beats, local, settings.trimFraction);
   const auto kick = KickStrength(envelope);
   auto frames = ChoosePhase(beats, kick, period, settings.offBeatMargin);
@@ -151,6 +172,15 @@ std::vector<double> PlaceBeatFrames(const OnsetEnvelope& envelope, const std::ve
   std::vector<double> raw(strength.begin(), strength.end());
   for (auto& f : frames) f = Refine(raw, f);
   return frames;
+}
+
+std::vector<double> PlaceBeatFrames(const OnsetEnvelope& envelope, const std::vector<float>& strength,
+                                    double bpm, const BeatTrackerSettings& settings) {
+  if (bpm <= 0.0 || envelope.frameRate <= 0.0) return {};
+  TempoCurve steady;
+  steady.blockFrames = std::max<size_t>(1, envelope.Frames());
+  steady.periods = {60.0 * envelope.frameRate / bpm};
+  return PlaceBeatFrames(envelope, strength, steady, settings);
 }
 
 }  // namespace vok::songs

@@ -5,17 +5,25 @@
 
 #include <vector>
 
+#include "songs/beat_tempo.h"
 #include "songs/onset_envelope.h"
 
 namespace vok::songs {
 
 struct BeatTrackerSettings {
-  double tightness = 100.0;     // how hard a gap away from the period is punished
+  // How hard a gap away from the period is punished. The onset scores run to tens, so a loose
+  // tracker drifts onto every strong off-beat hit; this keeps a steady song's gaps within a few %.
+  double tightness = 400.0;
   double offBeatMargin = 1.15;  // the half-shifted grid must beat the current one by this much
   double trimFraction = 0.5;    // leading and trailing beats weaker than this are dropped
 };
 
-// Beat positions in (fractional) envelope frames, ascending. Empty for bpm <= 0 or no onsets.
+// Beat positions in (fractional) envelope frames, ascending, each gap near the tempo's period at
+// that point of the song. Empty for no tempo or no onsets.
+[[nodiscard]] std::vector<double> PlaceBeatFrames(const OnsetEnvelope& envelope,
+                                                  const std::vector<float>& strength, const TempoCurve& tempo,
+                                                  const BeatTrackerSettings& settings = {});
+// The same at one steady tempo; empty for bpm <= 0.
 [[nodiscard]] std::vector<double> PlaceBeatFrames(const OnsetEnvelope& envelope,
                                                   const std::vector<float>& strength, double bpm,
                                                   const BeatTrackerSettings& settings = {});

@@ -45,7 +45,7 @@ TEST(BeatTracker, NoTempoOrNoOnsetsGivesNoBeats) {
   EXPECT_TRUE(PlaceBeatFrames(envelope, std::vector<float>(10, 1.0f), 120.0).empty());
 }
 
-TEST(BeatTempo, PriorPicksTheTempoNotItsOctaves) {
+TEST(BeatTempo, CombPicksTheTempoNotItsOctaves) {
   // Kick-snare patterns repeat every two beats and hats every half beat: both octaves are strong
   // in the autocorrelation and must still lose.
   for (double bpm : {90.0, 100.0, 120.0, 135.0, 150.0}) {

@@ -1,31 +1,11 @@
 // Controller: start-up, ChangeState and the per-frame dispatch. Every handler forwards to the
-// Environment, which owns the fan-out order; this file only decides which handler runs.
+// StateFlow, which owns the fan-out order; this file only decides which handler runs.
 #include "core/controller.h"
 
 #include <spdlog/spdlog.h>
 
-#include "core/debug.h"
 #include "core/storage.h"
 #include "core/times.h"
-#include "engine/camera.h"
-#include "engine/game_object.h"
-#include "engine/scene.h"
-#include "engine/time.h"
-#include "gameplay/camera_controller.h"
-#include "gameplay/character.h"
-#include "gameplay/counter.h"
-#include "gameplay/elements.h"
-#include "gameplay/environment.h"
-#include "gameplay/generator.h"
-#include "platform/ad.h"
-#include "platform/social_manager.h"
-#include "rewards/controller_missions.h"
-#include "screens/game.h"
-#include "screens/present.h"
-#include "screens/process.h"
-#include "screens/store.h"
-#include "songs/controller_songs.h"
-#include "store/controller_store.h"
 
 namespace vok::application {
 
@@ -45,46 +25,7 @@ void Controller::OnStart() {
     Storage::SetInt("promotion.time", Times::Now() + 60 - 24 * 3600);
     Storage::Save();
   }
-  if (controllers.songs) controllers.songs->LoadListSong();
-  if (controllers.store) controllers.store->LoadData();
-  if (environment) environment->UpdateIndexes();
-  const engine::Scene* scene = gameObject().scene();
-  const engine::Time* time = scene ? scene->context().time : nullptr;
-  platform::SocialManager::Instance().StartInit(time ? time->realtimeSinceStartup : 0.0);
-  if (controllers.songs) controllers.songs->LoadSong([this] { SetUpScene(); }, [this] { EnterMenu(); });
-}
-
-void Controller::SetUpScene() {
-  if (counter && counter->currency) counter->currency->Create(true);
-  if (environment && environment->background) environment->background->Create(true);
-  if (elements) {
-    elements->Prepare();
-    elements->Clear();
-  }
-  if (screens.store) screens.store->OnContent();
-  platform::Ad::OnMenu({}, {});
-  if (generator) {
-    // The plate builder's own header is the track helper's; resetting every builder covers it.
-    generator->Reset();
-    generator->UpdateGame();
-  }
-  if (character) {
-    character->Create(true);
-    character->Reset();
-  }
-  // No collector to run: ownership is explicit.
-}
-
-void Controller::EnterMenu() {
-  if (screens.game) screens.game->UpdateSong();
-  auto menu = [this] {
-    ChangeState(State::MENU);
-    platform::Ad::Fetch(platform::Ad::Type::INTERSTITIAL);
-  };
-  if (popups.process)
-    popups.process->Hide(1.0, std::move(menu));
-  else
-    menu();
+  if (flow) flow->OnStart();
 }
 
 void Controller::ChangeState(State newState, int parameter) {
@@ -188,153 +129,119 @@ void Controller::UpdateStates() {
 // ---- forwarding to the fan-out ----
 
 void Controller::OnLose(int) {
-  environment->OnLose();
+  flow->OnLose();
 }
 void Controller::OnComplete(int) {
-  environment->OnComplete();
+  flow->OnComplete();
 }
 void Controller::OnMenu(int) {
-  environment->OnMenu(true);
+  flow->OnMenu();
 }
 void Controller::OnPrepare(int) {
-  environment->OnPrepare();
+  flow->OnPrepare();
 }
 void Controller::OnGame(int) {
-  environment->OnGame();
+  flow->OnGame();
 }
 void Controller::OnFinish(int) {
-  environment->OnFinish();
+  flow->OnFinish();
 }
 void Controller::OnRevive(int) {
-  environment->OnRevive();
+  flow->OnRevive();
 }
 void Controller::OnStore(int) {
-  environment->OnStore();
+  flow->OnStore();
 }
 void Controller::OnSong(int) {
-  environment->OnSong();
+  flow->OnSong();
 }
 void Controller::OnRent(int) {
-  environment->OnRent();
+  flow->OnRent();
 }
 void Controller::OnMore(int) {
-  environment->OnMore();
+  flow->OnMore();
 }
 void Controller::OnWheel(int) {
-  environment->OnWheel();
+  flow->OnWheel();
 }
 void Controller::OnCapture(int) {
-  environment->OnCapture();
+  flow->OnCapture();
 }
 void Controller::OnPromotion(int) {
-  environment->OnPromotion();
+  flow->OnPromotion();
 }
 void Controller::UpdateMenu() {
-  environment->UpdateMenu();
+  flow->UpdateMenu();
 }
 void Controller::UpdatePrepare() {
-  environment->UpdatePrepare();
+  flow->UpdatePrepare();
 }
 void Controller::UpdateGame() {
-  environment->UpdateGame();
+  flow->UpdateGame();
 }
 void Controller::UpdateFinish() {
-  environment->UpdateFinish();
+  flow->UpdateFinish();
 }
 void Controller::UpdateRevive() {
-  environment->UpdateRevive();
+  flow->UpdateRevive();
 }
 void Controller::UpdateStore() {
-  environment->UpdateStore();
+  flow->UpdateStore();
 }
 void Controller::UpdateSong() {
-  environment->UpdateSong();
+  flow->UpdateSong();
 }
 void Controller::UpdateRent() {
-  environment->UpdateRent();
+  flow->UpdateRent();
 }
 void Controller::UpdateMore() {
-  environment->UpdateMore();
+  flow->UpdateMore();
 }
 void Controller::UpdateWheel() {
-  environment->UpdateWheel();
+  flow->UpdateWheel();
 }
 void Controller::UpdateCapture() {
-  environment->UpdateCapture();
+  flow->UpdateCapture();
 }
 void Controller::UpdatePromotion() {
-  environment->UpdatePromotion();
+  flow->UpdatePromotion();
 }
 void Controller::OnPause() {
-  environment->OnPause(true);
+  flow->OnPause();
 }
 void Controller::OnResume() {
-  environment->OnResume();
+  flow->OnResume();
 }
 void Controller::OnGotoPrepare() {
-  environment->OnGotoPrepare();
+  flow->OnGotoPrepare();
 }
 
 void Controller::Reset() {
-  if (elements) elements->Clear();
+  flow->Reset();
 }
 
 // ---- queries ----
 
 engine::Camera* Controller::GetCamera() const {
-  return cameras.main ? cameras.main->components.camera : nullptr;
+  return flow ? flow->Camera() : nullptr;
 }
-
 std::string Controller::GetScreenName() const {
-  if (popups.currency.present && popups.currency.present->states.create) return "gift";
-  switch (state) {
-    case State::NONE:
-      return "loading";
-    case State::MENU:
-      return "menu";
-    case State::GAME:
-      return "action_phase";
-    case State::FINISH:
-      return "retry";
-    case State::STORE:
-      switch (screens.store ? screens.store->TabIndex() : -1) {
-        case 0:
-          return "shop_ball";
-        case 1:
-          return "shop_platform";
-        case 2:
-          return "shop_song";
-        default:
-          return "shop";
-      }
-    case State::MORE:
-      return "settings";
-    case State::WHEEL:
-      return "spin";
-    case State::PROMOTION:
-      return "daily_reward";
-    default: {
-      std::string name(StateName(state));
-      for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      return name;
-    }
-  }
+  return flow ? flow->ScreenName() : std::string(StateName(state));
 }
-
 int Controller::GetSessionCount() const {
-  return counter ? counter->values.games : 0;
+  return flow ? flow->SessionCount() : 0;
 }
 int Controller::GetPlayTime() const {
-  return counter ? counter->values.playTime : 0;
+  return flow ? flow->PlayTime() : 0;
 }
 int Controller::GetBeginCurrency() const {
-  return counter ? counter->values.beginCurrency : 0;
+  return flow ? flow->BeginCurrency() : 0;
 }
 float Controller::GetLevelProgress() const {
-  return counter ? counter->GetLevelProgress() : 0;
+  return flow ? flow->LevelProgress() : 0;
 }
 int Controller::GetCurrency() const {
-  return counter ? counter->values.currency : 0;
+  return flow ? flow->Currency() : 0;
 }
 
 std::string_view Controller::StateName(State s) {

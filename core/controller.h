@@ -1,12 +1,14 @@
 // Controller: the one application object. It holds every controller, entity, screen and popup
-// of the scene, owns the state, runs the start-up and is the only place the state changes;
-// each entry and per-frame handler forwards to the Environment, which fans out in fixed order.
+// of the scene, owns the state and is the only place the state changes; each entry and
+// per-frame handler forwards to the StateFlow, which fans out in fixed order.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/framework_controller.h"
+#include "core/state_flow.h"
 
 namespace vok::application {
 
@@ -124,6 +126,8 @@ class Controller : public controllers::Controller {
   entities::DisplaySong* displaySong = nullptr;  // may be absent
   State state = State::NONE;
   State p = State::NONE;
+  // What each state does across the game; set with the references, before the scene starts.
+  std::unique_ptr<StateFlow> flow;
 
   // Entry handlers; `parameter` is passed on and ignored by every handler.
   virtual void OnLose(int parameter);
@@ -176,13 +180,9 @@ class Controller : public controllers::Controller {
   [[nodiscard]] static std::string_view StateName(State state);
 
  protected:
-  // Start-up: stamp the promotion timer on the first run, load the catalogues and skins, start
-  // the social SDK, then load the selected song behind the process popup.
+  // Start-up: stamp the promotion timer on the first run, then the flow's start-up (catalogues,
+  // skins, services, the selected song behind the process popup).
   void OnStart() override;
-
- private:
-  void SetUpScene();
-  void EnterMenu();
 };
 
 }  // namespace vok::application

@@ -1,6 +1,5 @@
-// Environment: the world's look and selection, and the object through which the controller fans
-// every state change out to the ball, steering, counters, generator, camera, the song and
-// mission controllers, the screens and the ad policy, in a fixed order.
+// Environment: the world's look (sky and track colours, skins, the two full-screen overlays) and
+// the ball, plate and song the store's selection gives.
 #pragma once
 
 #include <vector>
@@ -35,38 +34,6 @@ class Environment : public Entity {
   ColorSkinSetting settings;
   Index index;
 
-  // ---- the fan-out ----
-  virtual void OnMenu(bool showMenu);
-  virtual void OnPrepare();
-  virtual void OnGame();
-  virtual void OnFinish();
-  virtual void OnRevive();
-  virtual void OnStore();
-  virtual void OnSong();
-  virtual void OnRent();
-  virtual void OnMore();
-  virtual void OnWheel();
-  virtual void OnCapture();
-  virtual void OnPromotion();
-  virtual void OnPause(bool paused);
-  virtual void OnResume();
-  virtual void OnLose();
-  virtual void Reset();
-  virtual void UpdateMenu();
-  virtual void UpdatePrepare();
-  virtual void UpdateGame();
-  virtual void UpdateFinish();
-  virtual void UpdateRevive();
-  virtual void UpdateSong() {}
-  virtual void UpdateStore();
-  virtual void UpdateRent();
-  virtual void UpdateMore();
-  virtual void UpdateWheel();
-  virtual void UpdateCapture();
-  virtual void UpdatePromotion();
-  void OnGotoPrepare();
-  void OnComplete();
-
   // ---- look and selection ----
   struct Materials {
     engine::Material* decoration = nullptr;  // not used
@@ -92,17 +59,6 @@ class Environment : public Entity {
   virtual void UpdateColor(bool animation);
   // The selected ball, plate and song from the store (rules in environment_indexes.h).
   void UpdateIndexes();
-
- private:
-  // A one-step sequence on the background overlay.
-  void FadeBackground(float alpha, float time);
-  // The end of the complete and finish sequences: the end-of-run ad rule, then a new attempt.
-  void FinishWithAd();
-  // STORE, MORE, WHEEL, PROMOTION: the same hook on each entity, in fixed order.
-  template <class Hook>
-  void ForEachStateEntity(Hook hook);
-  template <class Hook>
-  void UpdateEach(Hook hook);
 };
 
 }  // namespace vok::application::entities

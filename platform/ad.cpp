@@ -5,13 +5,13 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/settings.h"
 #include "core/storage.h"
 #include "engine/audio/mixer.h"
 #include "engine/time.h"
 #include "engine/tween/tween_manager.h"
 #include "platform/internet.h"
 #include "platform/remote.h"
+#include "platform/settings.h"
 #include "platform/track_counter.h"
 #include "platform/tracker.h"
 

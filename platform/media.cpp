@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/settings.h"
+#include "platform/settings.h"
 
 extern char** environ;
 

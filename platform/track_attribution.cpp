@@ -5,9 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "core/debug.h"
-#include "core/settings.h"
 #include "core/storage.h"
 #include "core/times.h"
+#include "platform/settings.h"
 #include "platform/track_counter.h"
 
 namespace vok::platform {

@@ -11,8 +11,8 @@
 
 #include "core/debug.h"
 #include "core/framework_controller.h"
-#include "core/settings.h"
 #include "platform/remote.h"
+#include "platform/settings.h"
 #include "platform/track_counter.h"
 
 namespace vok::platform {

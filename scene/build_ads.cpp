@@ -3,7 +3,6 @@
 // revive screen laid out on the screens canvas.
 #include <spdlog/spdlog.h>
 
-#include "core/settings.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/canvas.h"
@@ -12,6 +11,7 @@
 #include "engine/ui_name.h"
 #include "platform/ad_network.h"
 #include "platform/ad_overlay.h"
+#include "platform/settings.h"
 #include "scene/scene_builder.h"
 #include "screens/revive.h"
 #include "screens/ui_widgets.h"

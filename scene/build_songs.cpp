@@ -8,10 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/event_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/io/json.h"
 #include "engine/ui_name.h"
-#include "gameplay/event_manager.h"
+#include "flow/store_song_selection.h"
 #include "scene/scene_builder.h"
 #include "scene/screen_layout.h"
 #include "screens/ui_widgets.h"
@@ -63,6 +64,7 @@ void BuildSongs(SceneBuilder& builder) {
 
   auto& songs = builder.Add<application::entities::ControllerSongs>("ControllerSongs");
   songs.autocreate = true;
+  songs.selection = std::make_unique<application::StoreSongSelection>(builder.controller);
   auto& source = songs.gameObject().AddComponent<engine::AudioSource>();
   auto& player = songs.gameObject().AddComponent<songs::SongPlayer>();
   player.source = &source;

@@ -9,15 +9,16 @@
 
 #include "core/controller.h"
 #include "core/math.h"
-#include "core/settings.h"
 #include "core/storage.h"
 #include "engine/canvas.h"
 #include "engine/context.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "flow/game_flow.h"
 #include "platform/ad.h"
 #include "platform/internet.h"
 #include "platform/remote.h"
+#include "platform/settings.h"
 #include "platform/tracker.h"
 #include "scene/game_session.h"
 #include "scene/scene_builder.h"
@@ -69,6 +70,7 @@ std::unique_ptr<GameSession> BuildGameScene(engine::Scene& scene, const LaunchOp
   auto controllerObject = std::make_unique<engine::GameObject>("Controller");
   auto& controller = controllerObject->AddComponent<application::Controller>();
   controller.autocreate = true;
+  controller.flow = std::make_unique<application::GameFlow>(controller);
   settings.controller = &controller;
 
   scene::SceneBuilder builder{scene, options, controller, {}, {}};

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/settings.h"
 #include "core/storage.h"
 #include "platform/media.h"
+#include "platform/settings.h"
 
 namespace vok::application::screens {
 

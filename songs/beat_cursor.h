@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "gameplay/event_manager.h"
+#include "core/event_manager.h"
 #include "songs/beat_analysis.h"
 
 namespace vok::songs {

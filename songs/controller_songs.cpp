@@ -10,20 +10,16 @@
 #include <thread>
 
 #include "core/controller.h"
-#include "core/settings.h"
+#include "core/event_manager.h"
 #include "engine/game_object.h"
 #include "engine/io/web_requests.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "gameplay/environment.h"
-#include "gameplay/environment_indexes.h"
-#include "gameplay/event_manager.h"
 #include "platform/remote.h"
+#include "platform/settings.h"
 #include "screens/process_popup.h"
 #include "songs/display_song.h"
 #include "songs/song_address.h"
-#include "store/controller_store.h"
-#include "store/store_queries.h"
 
 namespace vok::application::entities {
 
@@ -55,7 +51,7 @@ void ControllerSongs::LoadListSong(const engine::Resources& resources, std::stri
 }
 
 SongData ControllerSongs::GetCurrentLevel() const {
-  return GetLevel(controller && controller->environment ? controller->environment->index.song : 0);
+  return GetLevel(selection ? selection->Song() : 0);
 }
 
 SongData ControllerSongs::GetLevel(int song) const {
@@ -79,8 +75,7 @@ void ControllerSongs::DownloadSong(Action a, Action a2) {
 }
 
 void ControllerSongs::LoadSong() {
-  if (controller && controller->environment)
-    UpdateIndexes(controller->environment->index, controller->controllers.store);
+  if (selection) selection->Refresh();
   fallingBack_ = false;
   StartLoad(GetCurrentLevel(), false);
 }
@@ -183,11 +178,7 @@ void ControllerSongs::FailLoad(const std::string& reason) {
     spdlog::warn("Song could not be loaded ({}); '{}' stays the current song", reason,
                  leves[static_cast<std::size_t>(loadedIndex_)].title);
     // Select the playing song again, so what the store shows matches what the player hears.
-    ControllerStore* store = controller ? controller->controllers.store : nullptr;
-    if (store)
-      if (Item* item = store->GetItemByIndex(Item::Type::SONG, loadedIndex_))
-        item->ChangeState(store->structure, Item::State::SELECTED, false);
-    if (controller && controller->environment) UpdateIndexes(controller->environment->index, store);
+    if (selection) selection->Select(loadedIndex_);
   }
   WithPopup([this] { OnLoadSongFinish(); });
 }

@@ -13,6 +13,7 @@
 #include "songs/resouce_download_with_cache.h"
 #include "songs/song_catalogue.h"
 #include "songs/song_player.h"
+#include "songs/song_selection.h"
 #include "songs/wall_clock_pace.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ class ControllerSongs : public Entity, private songs::SongPlayer::Listener {
   std::string audioFolder;                          // packaged songs live here
   std::string contentBaseAddress;                   // catalogue paths without a scheme are relative to it
   std::unique_ptr<ResouceDownloadWithCache> cache;  // the download cache downloads go through
+  std::unique_ptr<songs::SongSelection> selection;  // the player's choice; unset, song 0 plays
 
   SongList songconfig;
   SongList songlist;  // kept for the catalogue's shape; unused

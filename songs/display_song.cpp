@@ -1,13 +1,10 @@
-// Song labels.
+// The current song's label.
 #include "songs/display_song.h"
 
 #include "core/controller.h"
 #include "core/text_node.h"
 #include "engine/transform.h"
-#include "gameplay/environment.h"
-#include "gameplay/environment_indexes.h"
 #include "songs/controller_songs.h"
-#include "store/item.h"
 
 namespace vok::application::entities {
 
@@ -19,20 +16,9 @@ void DisplaySong::OnCreate() {
 
 void DisplaySong::OnUpdateData() {
   if (!controller) return;
-  if (controller->environment) UpdateIndexes(controller->environment->index, controller->controllers.store);
-  if (text && controller->controllers.songs)
-    text->SetText(controller->controllers.songs->GetCurrentLevel().title);
-}
-
-void DisplaySongElement::Create(const Item& item) {
-  Node::Create(true);
-  if (icon) icon->Destroy(false);
-  const ControllerSongs* songs = controller ? controller->controllers.songs : nullptr;
-  if (title && songs && item.index >= 0 && item.index < static_cast<int>(songs->leves.size())) {
-    title->Create(false);
-    title->SetText(songs->leves[static_cast<std::size_t>(item.index)].title);
-  }
-  if (icon && item.state != Item::State::LOCKED) icon->Create(false);
+  ControllerSongs* songs = controller->controllers.songs;
+  if (songs && songs->selection) songs->selection->Refresh();
+  if (text && songs) text->SetText(songs->GetCurrentLevel().title);
 }
 
 }  // namespace vok::application::entities

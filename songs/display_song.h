@@ -1,15 +1,10 @@
-// DisplaySong and DisplaySongElement: the labels that show the current song's title (menu, game
-// screen, process popup) and a song tile's title in the store.
+// DisplaySong: the label that shows the current song's title (menu, game screen, process popup).
 #pragma once
 
 #include "core/entity.h"
 
 namespace vok::entities {
 class Text;
-}
-
-namespace vok::application {
-struct Item;
 }
 
 namespace vok::application::entities {
@@ -22,14 +17,6 @@ class DisplaySong : public Entity {
 
  protected:
   void OnCreate() override;
-};
-
-class DisplaySongElement : public Entity {
- public:
-  vok::entities::Text* title = nullptr;
-  Node* icon = nullptr;
-  // Shows the title of the song item; the icon stays hidden while the item is locked.
-  void Create(const Item& item);
 };
 
 }  // namespace vok::application::entities

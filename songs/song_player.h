@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/event_manager.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/component.h"
-#include "gameplay/event_manager.h"
 #include "songs/beat_analysis.h"
 #include "songs/beat_cursor.h"
 

@@ -4,11 +4,11 @@
 #include <spdlog/spdlog.h>
 
 #include "core/controller.h"
-#include "core/settings.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "gameplay/counter.h"
 #include "platform/remote.h"
+#include "platform/settings.h"
 #include "platform/track_counter.h"
 #include "store/store_catalogue.h"
 #include "store/store_queries.h"

@@ -4,8 +4,8 @@
 #include <fmt/format.h>
 
 #include "core/controller.h"
-#include "core/settings.h"
 #include "core/storage.h"
+#include "platform/settings.h"
 #include "store/controller_store.h"
 #include "store/store_structure.h"
 

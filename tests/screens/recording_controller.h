@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/controller.h"
+#include "flow/game_flow.h"
 
 namespace vok::testing {
 
@@ -13,6 +14,8 @@ using State = application::Controller::State;
 
 class RecordingController : public application::Controller {
  public:
+  // The real flow, for its queries and start-up; the state changes never reach it.
+  RecordingController() { flow = std::make_unique<application::GameFlow>(*this); }
   struct Change {
     State state;
     bool screenShown;  // whether the watched screen was still shown when the change came

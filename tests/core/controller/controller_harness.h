@@ -12,6 +12,7 @@
 #include "engine/canvas.h"
 #include "engine/image.h"
 #include "engine/io/preferences.h"
+#include "flow/game_flow.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/character.h"
 #include "gameplay/control.h"
@@ -157,6 +158,7 @@ class ControllerHarness : public SceneFixture {
     controller = &object->AddComponent<application::Controller>();
     controller->autocreate = true;
     application::Controller& c = *controller;
+    c.flow = std::make_unique<application::GameFlow>(c);
     c.character = Record<RecCharacter>("character");
     c.control = Record<RecControl>("control");
     c.generator = Record<RecGenerator>("generator");

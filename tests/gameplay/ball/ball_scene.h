@@ -17,6 +17,7 @@
 #include "engine/runtime/engine.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "flow/game_flow.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/character.h"
 #include "gameplay/control.h"
@@ -30,6 +31,7 @@ using State = Controller::State;
 
 class RecordingController : public Controller {
  public:
+  RecordingController() { flow = std::make_unique<vok::application::GameFlow>(*this); }
   std::vector<State> entered;
   void OnLose(int) override {
     entered.push_back(State::LOSE);

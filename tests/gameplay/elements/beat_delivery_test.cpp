@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/entity.h"
+#include "core/event_manager.h"
 #include "engine/game_object.h"
-#include "gameplay/event_manager.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The beat hub: order, removal while raising, and sub-beats.
-#include "gameplay/event_manager.h"
+#include "core/event_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "core/controller.h"
-#include "core/settings.h"
 #include "core/storage.h"
 #include "core/times.h"
 #include "engine/game_object.h"
 #include "engine/io/preferences.h"
+#include "flow/game_flow.h"
 #include "gameplay/counter.h"
 #include "platform/remote.h"
+#include "platform/settings.h"
 #include "platform/track_attribution.h"
 #include "platform/track_counter.h"
 #include "platform/tracker.h"
@@ -113,6 +114,7 @@ TEST_F(Analytics, PropertiesFollowTheCountersAndTheController) {
   vok::Settings& settings = StartSettings(true, false);
   auto controllerObject = std::make_unique<engine::GameObject>("Controller");
   auto& controller = controllerObject->AddComponent<vok::application::Controller>();
+  controller.flow = std::make_unique<vok::application::GameFlow>(controller);
   auto counterObject = std::make_unique<engine::GameObject>("Counter");
   auto& counter = counterObject->AddComponent<vok::application::entities::Counter>();
   controller.counter = &counter;

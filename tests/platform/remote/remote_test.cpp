@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "core/settings.h"
 #include "engine/io/web_requests.h"
+#include "platform/settings.h"
 #include "tests/support/loopback_server.h"
 
 namespace {

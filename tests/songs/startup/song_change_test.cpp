@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/controller.h"
+#include "core/event_manager.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene.h"
-#include "gameplay/event_manager.h"
 #include "screens/process_popup.h"
 #include "songs/controller_songs.h"
 #include "songs/song_player.h"

@@ -11,10 +11,10 @@
 #include <thread>
 
 #include "core/controller.h"
+#include "core/event_manager.h"
 #include "core/storage.h"
 #include "engine/io/preferences.h"
 #include "engine/scene.h"
-#include "gameplay/event_manager.h"
 #include "songs/controller_songs.h"
 #include "store/controller_store.h"
 #include "tests/support/headless_game.h"

@@ -1,6 +1,6 @@
 // Settings: the shipped configuration with an override file on top, the getters over the
 // registered defaults, and the creation step's log block.
-#include "core/settings.h"
+#include "platform/settings.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>

@@ -1,8 +1,6 @@
-// Environment's fan-out: the order of every call below is the state machine's behaviour, and
-// the entities rely on it (the counter resets before the generator builds, and so on).
-#include "gameplay/environment.h"
+// GameFlow: the order of every call below is the state machine's behaviour.
+#include "flow/game_flow.h"
 
-#include "core/controller.h"
 #include "core/node_accessors.h"
 #include "core/storage.h"
 #include "gameplay/camera_controller.h"
@@ -11,6 +9,7 @@
 #include "gameplay/counter.h"
 #include "gameplay/display_level_progress.h"
 #include "gameplay/elements.h"
+#include "gameplay/environment.h"
 #include "gameplay/generator.h"
 #include "platform/ad.h"
 #include "platform/internet.h"
@@ -27,35 +26,40 @@
 #include "screens/wheel.h"
 #include "songs/controller_songs.h"
 
-namespace vok::application::entities {
+namespace vok::application {
 
+using entities::Counter;
+using entities::Environment;
+using entities::MainCamera;
 using State = Controller::State;
 using platform::Ad;
 
-void Environment::FadeBackground(float alpha, float time) {
+void GameFlow::FadeBackground(float alpha, float time) {
+  Node* background = c_.environment->background;
   if (background) background->Sequence({background->Fade(time, alpha)});
 }
 
 template <class Hook>
-void Environment::ForEachStateEntity(Hook hook) {
-  Controller& c = *controller;
+void GameFlow::ForEachStateEntity(Hook hook) {
+  Controller& c = c_;
   StateHooks* order[] = {c.character, c.controllers.mission, c.generator, c.control};
   for (StateHooks* entity : order)
     if (entity) hook(*entity);
 }
 
 template <class Hook>
-void Environment::UpdateEach(Hook hook) {
-  Controller& c = *controller;
+void GameFlow::UpdateEach(Hook hook) {
+  Controller& c = c_;
   StateHooks* order[] = {c.character, c.generator, c.control};
   for (StateHooks* entity : order)
     if (entity) hook(*entity);
 }
 
-void Environment::OnMenu(bool showMenu) {
-  Controller& c = *controller;
-  UpdateIndexes();
-  if (parent) Node_Position::Set(*parent, {0, 0, 0});
+void GameFlow::OnMenu() {
+  Controller& c = c_;
+  Environment& environment = *c.environment;
+  environment.UpdateIndexes();
+  if (environment.parent) Node_Position::Set(*environment.parent, {0, 0, 0});
   c.counter->OnMenu();
   c.cameras.main->StopTweens(false);
   c.cameras.main->OnMenu();
@@ -65,13 +69,13 @@ void Environment::OnMenu(bool showMenu) {
   c.counter->OnMenu();
   c.generator->OnMenu();
   c.control->OnMenu();
-  if (showMenu) c.screens.menu->Show([] { Ad::OnMenu({}, {}); });
+  c.screens.menu->Show([] { Ad::OnMenu({}, {}); });
   FadeBackground(0, 0.5f);
-  UpdateColor(false);
+  environment.UpdateColor(false);
 }
 
-void Environment::OnPrepare() {
-  Controller& c = *controller;
+void GameFlow::OnPrepare() {
+  Controller& c = c_;
   c.Resume();
   c.controllers.songs->OnPrepare();
   c.screens.prepare->Show();
@@ -83,13 +87,13 @@ void Environment::OnPrepare() {
   FadeBackground(0, 0.5f);
 }
 
-void Environment::OnGame() {
-  Controller& c = *controller;
+void GameFlow::OnGame() {
+  Controller& c = c_;
   if (c.IsPause()) return;
   FadeBackground(0, 0.5f);
   c.cameras.main->OnGame();
   if (c.p != State::MENU && c.p != State::PREPARE) {
-    Reset();
+    c.Reset();
     if (c.p == State::FINISH) c.character->Reset();
   }
   c.screens.game->Show([] { Ad::OnGame({}, {}); });
@@ -100,11 +104,11 @@ void Environment::OnGame() {
   c.counter->OnGame();
 }
 
-void Environment::OnLose() {
-  Controller& c = *controller;
+void GameFlow::OnLose() {
+  Controller& c = c_;
   MainCamera& camera = *c.cameras.main;
   camera.Sequence({camera.Shake(0.5f, 0.5f, 10, 10, true), camera.Delay(0.5f), camera.Name("shake")});
-  if (background) {
+  if (Node* background = c.environment->background) {
     const engine::Color was = Node_Color::GetColor(*background);
     background->Create(true);
     Node_Color::SetColor(*background, engine::Color::White());
@@ -132,8 +136,8 @@ void Environment::OnLose() {
               })});
 }
 
-void Environment::OnComplete() {
-  Controller& c = *controller;
+void GameFlow::OnComplete() {
+  Controller& c = c_;
   Counter& counter = *c.counter;
   counter.values.levelProgress.progress = counter.values.levelProgress.max;
   {
@@ -161,8 +165,8 @@ void Environment::OnComplete() {
               })});
 }
 
-void Environment::FinishWithAd() {
-  Controller& c = *controller;
+void GameFlow::FinishWithAd() {
+  Controller& c = c_;
   Ad::OnFinish(
       [&c](bool) {
         if (c.popups.process) c.popups.process->Hide();
@@ -177,15 +181,15 @@ void Environment::FinishWithAd() {
       });
 }
 
-void Environment::OnFinish() {
-  Controller& c = *controller;
+void GameFlow::OnFinish() {
+  Controller& c = c_;
   c.character->OnFinish();
   c.controllers.mission->OnFinish();
   c.generator->OnFinish();
   c.control->OnFinish();
   c.cameras.main->OnFinish();
   c.generator->Reset();
-  Reset();
+  c.Reset();
   c.counter->Reset();
   c.generator->OnPrepare();
   if (c.p == State::LOSE || c.p == State::GAME || c.p == State::REVIVE || c.p == State::COMPLETE)
@@ -193,8 +197,8 @@ void Environment::OnFinish() {
   c.counter->OnFinish();
 }
 
-void Environment::OnRevive() {
-  Controller& c = *controller;
+void GameFlow::OnRevive() {
+  Controller& c = c_;
   c.screens.revive->Show([] { Ad::Display(Ad::Type::BANNER); });
   c.generator->OnRevive();
   c.control->OnRevive();
@@ -202,26 +206,26 @@ void Environment::OnRevive() {
   FadeBackground(0.9f, 0.5f);
 }
 
-void Environment::OnStore() {
-  controller->screens.store->Show([] {});
+void GameFlow::OnStore() {
+  c_.screens.store->Show([] {});
   ForEachStateEntity([](StateHooks& e) { e.OnStore(); });
-  controller->counter->OnStore();
+  c_.counter->OnStore();
 }
 
-void Environment::OnMore() {
-  controller->screens.more->Show([] {});
+void GameFlow::OnMore() {
+  c_.screens.more->Show([] {});
   ForEachStateEntity([](StateHooks& e) { e.OnMore(); });
-  controller->counter->OnMore();
+  c_.counter->OnMore();
 }
 
-void Environment::OnWheel() {
-  controller->screens.wheel->Show([] {});
+void GameFlow::OnWheel() {
+  c_.screens.wheel->Show([] {});
   ForEachStateEntity([](StateHooks& e) { e.OnWheel(); });
-  controller->counter->OnWheel();
+  c_.counter->OnWheel();
 }
 
-void Environment::OnPromotion() {
-  Controller& c = *controller;
+void GameFlow::OnPromotion() {
+  Controller& c = c_;
   c.popups.process->Show(
       popups::Process::Type::PROMOTION,
       [this, &c](bool) {
@@ -233,22 +237,22 @@ void Environment::OnPromotion() {
       "");
 }
 
-void Environment::OnSong() {
+void GameFlow::OnSong() {
   ForEachStateEntity([](StateHooks& e) { e.OnSong(); });
 }
-void Environment::OnRent() {
+void GameFlow::OnRent() {
   ForEachStateEntity([](StateHooks& e) { e.OnRent(); });
-  controller->counter->OnRent();
+  c_.counter->OnRent();
 }
-void Environment::OnCapture() {
+void GameFlow::OnCapture() {
   ForEachStateEntity([](StateHooks& e) { e.OnCapture(); });
-  controller->counter->OnCapture();
+  c_.counter->OnCapture();
 }
 
-void Environment::OnGotoPrepare() {
-  Controller& c = *controller;
-  if (!foreground) return;
-  Node& f = *foreground;
+void GameFlow::OnGotoPrepare() {
+  Controller& c = c_;
+  if (!c.environment->foreground) return;
+  Node& f = *c.environment->foreground;
   f.Create(true);
   f.StopTweens(false);
   f.Sequence({f.Fade(0.2f, 1), f.Finish([&c] {
@@ -256,15 +260,15 @@ void Environment::OnGotoPrepare() {
                 c.character->OnPrepare();
                 c.cameras.main->OnPrepare();
                 c.generator->Reset();
-                c.environment->Reset();
+                c.Reset();
                 c.counter->Reset();
                 if (c.counter->displayLevelProgress) c.counter->displayLevelProgress->Show();
               }),
               f.Fade(0.01f, 0), f.Finish([&f] { f.Destroy(true); })});
 }
 
-void Environment::OnPause(bool paused) {
-  Controller& c = *controller;
+void GameFlow::OnPause() {
+  Controller& c = c_;
   c.cameras.main->PauseNode();
   c.character->PauseNode();
   if (c.elements) c.elements->Pause();
@@ -273,8 +277,8 @@ void Environment::OnPause(bool paused) {
   if (c.state == State::GAME) c.screens.game->OnPause(false);
 }
 
-void Environment::OnResume() {
-  Controller& c = *controller;
+void GameFlow::OnResume() {
+  Controller& c = c_;
   c.cameras.main->ResumeNode();
   c.character->ResumeNode();
   c.character->OnResume();
@@ -284,54 +288,54 @@ void Environment::OnResume() {
     c.screens.game->OnResume();
 }
 
-void Environment::Reset() {
-  controller->Reset();
+void GameFlow::Reset() {
+  if (c_.elements) c_.elements->Clear();
 }
 
 // Per-frame: ball, generator, steering, then the counter.
-void Environment::UpdateMenu() {
+void GameFlow::UpdateMenu() {
   UpdateEach([](StateHooks& e) { e.UpdateMenu(); });
-  controller->counter->UpdateMenu();
+  c_.counter->UpdateMenu();
 }
-void Environment::UpdatePrepare() {
+void GameFlow::UpdatePrepare() {
   UpdateEach([](StateHooks& e) { e.UpdatePrepare(); });
-  controller->counter->UpdatePrepare();
+  c_.counter->UpdatePrepare();
 }
-void Environment::UpdateGame() {
+void GameFlow::UpdateGame() {
   UpdateEach([](StateHooks& e) { e.UpdateGame(); });
-  controller->counter->UpdateGame();
+  c_.counter->UpdateGame();
 }
-void Environment::UpdateFinish() {
+void GameFlow::UpdateFinish() {
   UpdateEach([](StateHooks& e) { e.UpdateFinish(); });
-  controller->counter->UpdateFinish();
+  c_.counter->UpdateFinish();
 }
-void Environment::UpdateRevive() {
+void GameFlow::UpdateRevive() {
   UpdateEach([](StateHooks& e) { e.UpdateRevive(); });
-  controller->counter->UpdateRevive();
+  c_.counter->UpdateRevive();
 }
-void Environment::UpdateStore() {
+void GameFlow::UpdateStore() {
   UpdateEach([](StateHooks& e) { e.UpdateStore(); });
-  controller->counter->UpdateStore();
+  c_.counter->UpdateStore();
 }
-void Environment::UpdateRent() {
+void GameFlow::UpdateRent() {
   UpdateEach([](StateHooks& e) { e.UpdateRent(); });
-  controller->counter->UpdateRent();
+  c_.counter->UpdateRent();
 }
-void Environment::UpdateMore() {
+void GameFlow::UpdateMore() {
   UpdateEach([](StateHooks& e) { e.UpdateMore(); });
-  controller->counter->UpdateMore();
+  c_.counter->UpdateMore();
 }
-void Environment::UpdateWheel() {
+void GameFlow::UpdateWheel() {
   UpdateEach([](StateHooks& e) { e.UpdateWheel(); });
-  controller->counter->UpdateWheel();
+  c_.counter->UpdateWheel();
 }
-void Environment::UpdateCapture() {
+void GameFlow::UpdateCapture() {
   UpdateEach([](StateHooks& e) { e.UpdateCapture(); });
-  controller->counter->UpdateCapture();
+  c_.counter->UpdateCapture();
 }
-void Environment::UpdatePromotion() {
+void GameFlow::UpdatePromotion() {
   UpdateEach([](StateHooks& e) { e.UpdatePromotion(); });
-  controller->counter->UpdatePromotion();
+  c_.counter->UpdatePromotion();
 }
 
-}  // namespace vok::application::entities
+}  // namespace vok::application

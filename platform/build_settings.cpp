@@ -1,6 +1,6 @@
 // BuildSettings: overlaying a settings file and checking its enumeration texts. The file is
 // the build's own, but a hand-edited or broken one must still start the game.
-#include "core/build_settings.h"
+#include "platform/build_settings.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,6 +1,6 @@
 // EventManager: snapshots of the handler lists are raised, so a handler that changes the lists
 // never invalidates the walk in progress, and a beat nobody changes the lists in copies nothing.
-#include "gameplay/event_manager.h"
+#include "core/event_manager.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // Settings: the creation step's fixed order (defaults, session, attribution, remote fetch,
 // session stamps, log block) and the getters that read the remote parameters back.
-#include "core/settings.h"
+#include "platform/settings.h"
 
 #include <spdlog/spdlog.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/build_settings.h"
 #include "engine/component.h"
 #include "platform/ad.h"
+#include "platform/build_settings.h"
 #include "platform/tracker.h"
 
 namespace vok {

@@ -1,0 +1,66 @@
+// GameFlow's start-up: catalogues and skins first, then the first song behind the process
+// popup; the scene is set up once it has loaded, and the popup closes onto the menu.
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/time.h"
+#include "flow/game_flow.h"
+#include "gameplay/character.h"
+#include "gameplay/counter.h"
+#include "gameplay/elements.h"
+#include "gameplay/environment.h"
+#include "gameplay/generator.h"
+#include "platform/ad.h"
+#include "platform/social_manager.h"
+#include "screens/game.h"
+#include "screens/process.h"
+#include "screens/store.h"
+#include "songs/controller_songs.h"
+#include "store/controller_store.h"
+
+namespace vok::application {
+
+void GameFlow::OnStart() {
+  if (c_.controllers.songs) c_.controllers.songs->LoadListSong();
+  if (c_.controllers.store) c_.controllers.store->LoadData();
+  if (c_.environment) c_.environment->UpdateIndexes();
+  const engine::Scene* scene = c_.gameObject().scene();
+  const engine::Time* time = scene ? scene->context().time : nullptr;
+  platform::SocialManager::Instance().StartInit(time ? time->realtimeSinceStartup : 0.0);
+  if (c_.controllers.songs) c_.controllers.songs->LoadSong([this] { SetUpScene(); }, [this] { EnterMenu(); });
+}
+
+void GameFlow::SetUpScene() {
+  Controller& c = c_;
+  if (c.counter && c.counter->currency) c.counter->currency->Create(true);
+  if (c.environment && c.environment->background) c.environment->background->Create(true);
+  if (c.elements) {
+    c.elements->Prepare();
+    c.elements->Clear();
+  }
+  if (c.screens.store) c.screens.store->OnContent();
+  platform::Ad::OnMenu({}, {});
+  if (c.generator) {
+    // The plate builder's own header is the track helper's; resetting every builder covers it.
+    c.generator->Reset();
+    c.generator->UpdateGame();
+  }
+  if (c.character) {
+    c.character->Create(true);
+    c.character->Reset();
+  }
+}
+
+void GameFlow::EnterMenu() {
+  Controller& c = c_;
+  if (c.screens.game) c.screens.game->UpdateSong();
+  auto menu = [&c] {
+    c.ChangeState(Controller::State::MENU);
+    platform::Ad::Fetch(platform::Ad::Type::INTERSTITIAL);
+  };
+  if (c.popups.process)
+    c.popups.process->Hide(1.0, std::move(menu));
+  else
+    menu();
+}
+
+}  // namespace vok::application

@@ -70,6 +70,10 @@ void Storage::DeleteKey(std::string_view key) {
   if (auto* p = Store(key)) p->DeleteKey(key);
 }
 
+void Storage::DeleteKeysStartingWith(std::string_view prefix) {
+  if (auto* p = Store(prefix)) p->DeleteKeysStartingWith(prefix);
+}
+
 void Storage::Clear() {
   if (auto* p = Store("(all keys)")) p->DeleteAll();
 }

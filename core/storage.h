@@ -34,6 +34,8 @@ class Storage {
   static void SetString(std::string_view key, std::string_view value);
   [[nodiscard]] static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
+  // Every key starting with `prefix` ("map_data_"), in one statement.
+  static void DeleteKeysStartingWith(std::string_view prefix);
   static void Clear();
   // Commits, unless a Transaction is open: then the commit waits for the outermost one's end.
   static void Save();

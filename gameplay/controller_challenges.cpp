@@ -90,7 +90,8 @@ level::LevelData ControllerChallenges::buildMap(int level) {
     if (!composed_) LoadData();
     text = LevelText(level);
   }
-  for (int n = 0; n < MaxLevel; ++n) Storage::DeleteKey(fmt::format("map_data_{}", n));
+  // One statement, however high the level: one delete per level froze the start of a high level.
+  Storage::DeleteKeysStartingWith("map_data_");
   Storage::SetString(fmt::format("map_data_{}", level), text);
   Storage::Save();
   return getTextData(text);

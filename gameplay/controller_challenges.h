@@ -44,7 +44,7 @@ class ControllerChallenges {
   ControllerChallenges& operator=(const ControllerChallenges&) = delete;
 
   // The level of the counter's current level number (from 0). Stores its text under
-  // "map_data_<level>" (after removing those of every other level below MaxLevel) and saves.
+  // "map_data_<level>" (after removing those of every other level) and saves.
   [[nodiscard]] level::LevelData buildMap(int level);
   // Starts a new composition: reads the remote parameters and the map; levels are drawn anew.
   void LoadData();

@@ -2,7 +2,11 @@
 // OnCurrency, and every caller saves right after it.
 #include "gameplay/counter.h"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 #include "core/controller.h"
 #include "core/node_accessors.h"
@@ -25,13 +29,30 @@ void Counter::OnStart() {
   Load();
 }
 
+namespace {
+
+// Far above what play reaches, far enough below the 32-bit limit that the next gain cannot wrap.
+constexpr int kMaxCount = 1'000'000'000;
+constexpr int kMaxLevel = 1'000'000;
+
+// A tampered or damaged save may hold any number; a counter stays within what play can reach.
+int LoadCount(std::string_view key, int max) {
+  const int stored = Storage::GetInt(key);
+  const int value = std::clamp(stored, 0, max);
+  if (value != stored)
+    spdlog::warn("Counter: the saved '{}' is {}, outside 0..{}; using {}", key, stored, max, value);
+  return value;
+}
+
+}  // namespace
+
 void Counter::Load() {
-  values.score.best = Storage::GetInt(PrefKey::best);
-  values.currency = Storage::GetInt(PrefKey::currency);
-  values.games = Storage::GetInt(PrefKey::games);
-  values.level = Storage::GetInt(PrefKey::level);
-  values.plateIndex = Storage::GetInt(PrefKey::plateIndex);
-  values.stageCounter = Storage::GetInt(PrefKey::stageCounter);
+  values.score.best = LoadCount(PrefKey::best, kMaxCount);
+  values.currency = LoadCount(PrefKey::currency, kMaxCount);
+  values.games = LoadCount(PrefKey::games, kMaxCount);
+  values.level = LoadCount(PrefKey::level, kMaxLevel);
+  values.plateIndex = LoadCount(PrefKey::plateIndex, std::numeric_limits<int>::max());
+  values.stageCounter = LoadCount(PrefKey::stageCounter, kMaxCount);
 }
 
 void Counter::Save() {

@@ -96,7 +96,20 @@ std::vector<std::int32_t> ReadPartCounts(std::string_view text) {
 
 std::vector<std::string> SplitLevelDescriptions(std::string_view mapText) {
   std::vector<std::string> descriptions;
-  for (const auto description : SplitTrimmed(mapText, '#')) descriptions.emplace_back(description);
+  const std::string_view text = TrimWhiteSpace(mapText);
+  for (std::size_t start = 0;;) {
+    if (descriptions.size() == kMaxLevelDescriptions) {
+      spdlog::warn(
+          "Level map: the map describes more than {} levels; the levels past them are drawn at random",
+          kMaxLevelDescriptions);
+      break;
+    }
+    const std::size_t end = text.find('#', start);
+    descriptions.emplace_back(
+        TrimWhiteSpace(text.substr(start, end == std::string_view::npos ? end : end - start)));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
   return descriptions;
 }
 

@@ -37,8 +37,11 @@ inline constexpr std::int32_t kMaxPartsPerDraw = 100;
 // to kDefaultPartCount.
 [[nodiscard]] std::vector<std::int32_t> ReadPartCounts(std::string_view text);
 
+// A map from outside may hold any number of "#"; levels past these are drawn at random.
+inline constexpr std::size_t kMaxLevelDescriptions = 1000;
+
 // The level descriptions of a map text ("#"-separated); description j describes level j. An
-// empty text is one empty description.
+// empty text is one empty description. At most kMaxLevelDescriptions (logged when cut).
 [[nodiscard]] std::vector<std::string> SplitLevelDescriptions(std::string_view mapText);
 
 // One group draw of a level description, read: `count` parts of `group`, each drawn

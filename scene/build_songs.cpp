@@ -36,8 +36,8 @@ constexpr UiBox kProgress{layout::kCentre, layout::kCentre, {0, -80}, {600, 110}
 constexpr float kProgressFont = 72;
 }  // namespace popup
 
-// "contentBaseAddress" of the settings file (the override first), or "" when neither sets it.
-std::string ContentBaseSetting(const LaunchOptions& options) {
+// `key` of the settings file (the override first), or null when neither sets it.
+engine::Json SongSetting(const LaunchOptions& options, const char* key) {
   for (const std::string& file : {options.settingsFile, options.contentRoot + "/Json/settings.json"}) {
     if (file.empty()) continue;
     std::ifstream in(file);
@@ -47,11 +47,28 @@ std::string ContentBaseSetting(const LaunchOptions& options) {
     std::string error;
     const auto json = engine::ParseJson(text.str(), &error);
     if (!json || !json->is_object()) continue;
-    const auto found = json->find("contentBaseAddress");
-    if (found != json->end() && found->is_string() && !found->get<std::string>().empty())
-      return found->get<std::string>();
+    const auto found = json->find(key);
+    if (found != json->end() && !found->is_null()) return *found;
   }
-  return {};
+  return nullptr;
+}
+
+// "contentBaseAddress", or "" when no settings file sets it.
+std::string ContentBaseSetting(const LaunchOptions& options) {
+  const engine::Json value = SongSetting(options, "contentBaseAddress");
+  return value.is_string() ? value.get<std::string>() : std::string{};
+}
+
+// How long a song download may take before the game falls back to a packaged song.
+double SongDownloadDeadline(const LaunchOptions& options) {
+  constexpr double kDefaultSeconds = 20;
+  const engine::Json value = SongSetting(options, "songDownloadDeadlineSeconds");
+  if (value.is_null()) return kDefaultSeconds;
+  if (value.is_number() && value.get<double>() > 0 && value.get<double>() <= 3600) return value.get<double>();
+  spdlog::warn(
+      "settings: songDownloadDeadlineSeconds = {} is not a number of seconds in (0, 3600]; using {} s",
+      value.dump(), kDefaultSeconds);
+  return kDefaultSeconds;
 }
 
 }  // namespace
@@ -72,10 +89,12 @@ void BuildSongs(SceneBuilder& builder) {
   songs.audioFolder = builder.options.contentRoot + "/Audio";
   songs.contentBaseAddress = ContentBaseSetting(builder.options);
   if (songs.contentBaseAddress.empty()) songs.contentBaseAddress = songs::FileUrl(songs.audioFolder + "/");
-  if (engine::WebRequests* web = builder.scene.context().web)
+  if (engine::WebRequests* web = builder.scene.context().web) {
     songs.cache = std::make_unique<ResouceDownloadWithCache>(*web, builder.options.cacheDir);
-  else
+    songs.cache->downloadDeadlineSeconds = SongDownloadDeadline(builder.options);
+  } else {
     spdlog::warn("No web requests service: downloaded songs cannot load");
+  }
   builder.controller.controllers.songs = &songs;
   builder.session.deliveredBeats = [] { return application::EventManager::beatsRaised(); };
 }

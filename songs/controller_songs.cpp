@@ -116,7 +116,7 @@ void ControllerSongs::StartLoad(const SongData& song, bool fallback) {
 void ControllerSongs::LoadEditorMode(const std::string& url) {
   engine::WebRequests* web = gameObject().scene() ? gameObject().scene()->context().web : nullptr;
   if (!web) return FailLoad("no web requests service");
-  fetch_ = web->Get(url);
+  fetch_ = web->Get(url, {}, cache ? cache->downloadDeadlineSeconds : 0);
 }
 
 void ControllerSongs::Update() {

@@ -62,10 +62,11 @@ bool SaveAtomically(const std::string& path, std::span<const std::uint8_t> bytes
 
 class CacheRoutine final : public ResouceDownloadWithCache::Routine {
  public:
-  CacheRoutine(engine::WebRequests& web, std::string url, int version,
+  CacheRoutine(engine::WebRequests& web, double deadlineSeconds, std::string url, int version,
                ResouceDownloadWithCache::CachingType type, std::string cachePath,
                ResouceDownloadWithCache::Progress progress, ResouceDownloadWithCache::CallBack callBack)
       : web_(web),
+        deadlineSeconds_(deadlineSeconds),
         url_(std::move(url)),
         version_(version),
         type_(type),
@@ -123,7 +124,7 @@ class CacheRoutine final : public ResouceDownloadWithCache::Routine {
   }
 
   void StartDownload() {
-    request_ = web_.Get(url_);
+    request_ = web_.Get(url_, {}, deadlineSeconds_);
     step_ = Step::DOWNLOAD;
   }
 
@@ -168,6 +169,7 @@ class CacheRoutine final : public ResouceDownloadWithCache::Routine {
   }
 
   engine::WebRequests& web_;
+  double deadlineSeconds_;
   std::string url_;
   int version_;
   ResouceDownloadWithCache::CachingType type_;
@@ -206,8 +208,8 @@ std::string ResouceDownloadWithCache::CachePath(std::string_view url, int versio
 std::unique_ptr<ResouceDownloadWithCache::Routine> ResouceDownloadWithCache::LoadFromCacheOrDownload(
     std::string url, int version, CachingType cachingType, Progress progress, CallBack callBack) const {
   std::string path = CachePath(url, version, cachingType);
-  return std::make_unique<CacheRoutine>(web_, std::move(url), version, cachingType, std::move(path),
-                                        std::move(progress), std::move(callBack));
+  return std::make_unique<CacheRoutine>(web_, downloadDeadlineSeconds, std::move(url), version, cachingType,
+                                        std::move(path), std::move(progress), std::move(callBack));
 }
 
 }  // namespace vok

@@ -56,6 +56,10 @@ class ResouceDownloadWithCache {
 
   [[nodiscard]] const std::string& cacheFolder() const { return cacheFolder_; }
 
+  // A download still running this many seconds after it started fails as any failed download
+  // does; 0 leaves the web service's own deadline.
+  double downloadDeadlineSeconds = 0;
+
  private:
   engine::WebRequests& web_;
   std::string cacheFolder_;

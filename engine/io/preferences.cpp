@@ -99,6 +99,16 @@ OpenResult OpenChecked(const std::string& path, sqlite3** db, std::string* error
     return fail(OpenResult::CORRUPT, "quick_check: " + check.substr(0, 200));
   }
 
+  // A table of another shape (edited by hand, another program's file) cannot be read or written.
+  std::string shape;
+  failure = Run(handle,
+                "SELECT group_concat(name || ':' || pk, ',') FROM "
+                "(SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid)",
+                &shape);
+  if (failure.code != SQLITE_OK) return fail(OpenResult::FAILED, failure.message);
+  if (!shape.empty() && shape != "key:1,value:0")
+    return fail(OpenResult::CORRUPT, "the prefs table has the columns (" + shape + "), not (key, value)");
+
   std::string mode;
   failure = Run(handle, "PRAGMA journal_mode=WAL", &mode);
   if (failure.code != SQLITE_OK) return fail(OpenResult::FAILED, failure.message);
@@ -109,8 +119,24 @@ OpenResult OpenChecked(const std::string& path, sqlite3** db, std::string* error
   failure = Run(handle, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)");
   if (IsCorruption(failure.code)) return fail(OpenResult::CORRUPT, failure.message);
   if (failure.code != SQLITE_OK) return fail(OpenResult::FAILED, failure.message);
+
   *db = handle;
   return OpenResult::OK;
+}
+
+const char* KindName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "a whole number";
+    case SQLITE_FLOAT:
+      return "a real number";
+    case SQLITE_TEXT:
+      return "text";
+    case SQLITE_BLOB:
+      return "bytes";
+    default:
+      return "null";
+  }
 }
 
 void BindKey(sqlite3_stmt* statement, std::string_view key) {
@@ -163,7 +189,8 @@ Preferences::~Preferences() {
     sqlite3_step(rollback_);
     sqlite3_reset(rollback_);
   }
-  for (sqlite3_stmt* statement : {select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_})
+  for (sqlite3_stmt* statement :
+       {select_, upsert_, delete_, deleteAll_, deletePrefix_, begin_, commit_, rollback_})
     sqlite3_finalize(statement);
   sqlite3_close(db_);
 }
@@ -177,6 +204,8 @@ bool Preferences::Prepare(std::string* error) {
       {&upsert_, "INSERT OR REPLACE INTO prefs(key, value) VALUES(?1, ?2)"},
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM prefs"},
+      // substr rather than LIKE: a prefix is data, and '_' or '%' in it must match only themselves.
+      {&deletePrefix_, "DELETE FROM prefs WHERE substr(key, 1, length(?1)) = ?1"},
       {&begin_, "BEGIN IMMEDIATE"},
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
@@ -251,9 +280,16 @@ bool Preferences::StepEntry(std::string_view key, const Entry& entry) {
   return StepWrite(upsert_, "writing", key);
 }
 
+bool Preferences::StepDeletePrefix(std::string_view prefix) {
+  BindKey(deletePrefix_, prefix);
+  return StepWrite(deletePrefix_, "deleting the keys starting with", prefix);
+}
+
 bool Preferences::Replay() {
   if (!BeginIfNeeded()) return false;
   if (journalClearsAll_ && !StepWrite(deleteAll_, "deleting", "every key")) return false;
+  for (const std::string& prefix : journalDeletedPrefixes_)
+    if (!StepDeletePrefix(prefix)) return false;
   for (const auto& [key, entry] : journal_)
     if (!StepEntry(key, entry)) return false;
   return true;
@@ -261,7 +297,7 @@ bool Preferences::Replay() {
 
 bool Preferences::Write(std::string_view key, Entry entry) {
   // Writes after a failure wait in the journal: the next Save() replays them all at once.
-  const bool replayPending = !inTransaction_ && (!journal_.empty() || journalClearsAll_);
+  const bool replayPending = !inTransaction_ && journalHolds();
   auto found = journal_.find(key);
   if (found == journal_.end()) found = journal_.emplace(std::string(key), Entry{}).first;
   found->second = std::move(entry);
@@ -273,7 +309,10 @@ bool Preferences::Write(std::string_view key, Entry entry) {
 const Preferences::Entry* Preferences::Journaled(std::string_view key) const {
   static const Entry kDeleted{};
   if (auto found = journal_.find(key); found != journal_.end()) return &found->second;
-  return journalClearsAll_ ? &kDeleted : nullptr;
+  if (journalClearsAll_) return &kDeleted;
+  for (const std::string& prefix : journalDeletedPrefixes_)
+    if (key.starts_with(prefix)) return &kDeleted;
+  return nullptr;
 }
 
 sqlite3_stmt* Preferences::FindValue(std::string_view key) {
@@ -285,16 +324,26 @@ sqlite3_stmt* Preferences::FindValue(std::string_view key) {
   return nullptr;
 }
 
+void Preferences::WarnOtherKind(std::string_view key, sqlite3_stmt* row, std::string_view wanted) {
+  if (warnedKeys_.contains(key)) return;
+  warnedKeys_.emplace(key);
+  const int type = sqlite3_column_type(row, 0);
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+  spdlog::warn("preferences: '{}' holds {} ('{}'), not {}; it reads as the fallback", key, KindName(type),
+               std::string_view(text ? text : "").substr(0, 40), wanted);
+}
+
 int Preferences::GetInt(std::string_view key, int fallback) {
   if (const Entry* entry = Journaled(key)) return entry->kind == Entry::Kind::INT ? entry->integer : fallback;
   sqlite3_stmt* row = FindValue(key);
   if (!row) return fallback;
   int value = fallback;
-  if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) {
-    const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
-    if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max())
-      value = static_cast<int>(stored);
-  }
+  const sqlite3_int64 stored = sqlite3_column_int64(row, 0);
+  if (sqlite3_column_type(row, 0) == SQLITE_INTEGER && stored >= std::numeric_limits<int>::min() &&
+      stored <= std::numeric_limits<int>::max())
+    value = static_cast<int>(stored);
+  else
+    WarnOtherKind(key, row, "a whole number within 32 bits");
   sqlite3_reset(row);
   return value;
 }
@@ -307,9 +356,9 @@ float Preferences::GetFloat(std::string_view key, float fallback) {
   sqlite3_stmt* row = FindValue(key);
   if (!row) return fallback;
   const int type = sqlite3_column_type(row, 0);
-  const float value = (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
-                          ? static_cast<float>(sqlite3_column_double(row, 0))
-                          : fallback;
+  const bool number = type == SQLITE_FLOAT || type == SQLITE_INTEGER;
+  const float value = number ? static_cast<float>(sqlite3_column_double(row, 0)) : fallback;
+  if (!number) WarnOtherKind(key, row, "a number");
   sqlite3_reset(row);
   return value;
 }
@@ -323,6 +372,8 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
   if (sqlite3_column_type(row, 0) == SQLITE_TEXT) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
     value.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+  } else {
+    WarnOtherKind(key, row, "text");
   }
   sqlite3_reset(row);
   return value;
@@ -352,9 +403,19 @@ bool Preferences::DeleteKey(std::string_view key) {
   return Write(key, {Entry::Kind::DELETED, 0, 0, {}});
 }
 
+bool Preferences::DeleteKeysStartingWith(std::string_view prefix) {
+  const bool replayPending = !inTransaction_ && journalHolds();
+  std::erase_if(journal_, [prefix](const auto& entry) { return entry.first.starts_with(prefix); });
+  journalDeletedPrefixes_.emplace_back(prefix);
+  if (replayPending) return true;
+  if (!BeginIfNeeded()) return false;
+  return StepDeletePrefix(prefix);
+}
+
 bool Preferences::DeleteAll() {
-  const bool replayPending = !inTransaction_ && (!journal_.empty() || journalClearsAll_);
+  const bool replayPending = !inTransaction_ && journalHolds();
   journal_.clear();
+  journalDeletedPrefixes_.clear();
   journalClearsAll_ = true;
   if (replayPending) return true;
   if (!BeginIfNeeded()) return false;
@@ -373,6 +434,7 @@ bool Preferences::Save() {
   inTransaction_ = false;
   journal_.clear();
   journalClearsAll_ = false;
+  journalDeletedPrefixes_.clear();
   ++commits_;
   if (failing_) {
     spdlog::info("preferences: saved again after {} failed attempts; nothing was lost", failures_);

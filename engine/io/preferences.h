@@ -7,8 +7,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -17,8 +19,8 @@ namespace engine {
 
 // Contract:
 // - A missing key reads as the fallback (0, 0.0f or "" by default). A key holding another kind of
-//   value also reads as the fallback (GetFloat accepts a stored integer; GetInt rejects a
-//   stored float or a number outside 32 bits).
+//   value also reads as the fallback, logged once per key (GetFloat accepts a stored integer;
+//   GetInt rejects a stored float, text, or a number outside 32 bits).
 // - Set*/DeleteKey/DeleteAll begin a transaction on first use; Save() commits it. Until then a
 //   second connection (another process, the sqlite3 shell) sees the old values, and a crash or a
 //   kill loses only the unsaved writes, never a saved one.
@@ -33,9 +35,10 @@ namespace engine {
 // - Main thread only.
 class Preferences {
  public:
-  // Opens or creates the file. A file that is not a database or fails `PRAGMA quick_check` is
-  // moved aside as `<path>.corrupt-<YYYYMMDD-HHMMSS>` (with its -wal) and a fresh one started.
-  // Null with a reason in `error` when the file cannot be opened for writing (unwritable folder).
+  // Opens or creates the file. A file that is not a database, fails `PRAGMA quick_check` or
+  // holds a `prefs` table of another shape is moved aside as `<path>.corrupt-<YYYYMMDD-HHMMSS>` (with its
+  // -wal) and a fresh one started. Null with a reason in `error` when the file cannot be opened for writing
+  // (unwritable folder).
   [[nodiscard]] static std::unique_ptr<Preferences> Open(const std::string& path, std::string* error);
   // A private in-memory store (tools, tests, headless runs without a data folder).
   [[nodiscard]] static std::unique_ptr<Preferences> OpenInMemory();
@@ -53,6 +56,8 @@ class Preferences {
   bool SetFloat(std::string_view key, float value);
   bool SetString(std::string_view key, std::string_view value);
   bool DeleteKey(std::string_view key);
+  // Every key that starts with `prefix`, in one statement however many there are.
+  bool DeleteKeysStartingWith(std::string_view prefix);
   bool DeleteAll();
 
   // Commits every pending write. True when there was nothing to save, too.
@@ -76,6 +81,8 @@ class Preferences {
   // The value row of `key`, stepped and ready to read, or null (the statement is then reset).
   sqlite3_stmt* FindValue(std::string_view key);
   void NoteFailure(std::string_view what, std::string_view key);
+  // Logs, once per key, a stored value of another kind than the reader asked for.
+  void WarnOtherKind(std::string_view key, sqlite3_stmt* row, std::string_view wanted);
   // Writes the journal into a fresh transaction after SQLite rolled the last one back.
   bool Replay();
 
@@ -90,6 +97,7 @@ class Preferences {
   [[nodiscard]] const Entry* Journaled(std::string_view key) const;
   bool Write(std::string_view key, Entry entry);
   bool StepEntry(std::string_view key, const Entry& entry);
+  bool StepDeletePrefix(std::string_view prefix);
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -97,14 +105,20 @@ class Preferences {
   // The journal mirrors the open transaction, so a rollback forced on it (disk full) loses nothing.
   std::map<std::string, Entry, std::less<>> journal_;
   bool journalClearsAll_ = false;
+  std::vector<std::string> journalDeletedPrefixes_;  // replayed before the entries
+  [[nodiscard]] bool journalHolds() const {
+    return !journal_.empty() || journalClearsAll_ || !journalDeletedPrefixes_.empty();
+  }
   bool failing_ = false;
   int failures_ = 0;
   int commits_ = 0;
   std::function<void()> commitObserver_;
+  std::set<std::string, std::less<>> warnedKeys_;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* deletePrefix_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;

@@ -21,8 +21,18 @@ struct WebRequest::Transfer {
   std::string refusal;  // set for a request that ends with this error at the next Poll
   bool tooLarge = false;
   std::size_t maxBodyBytes = 0;
+  double deadlineSeconds = 0;
   char errorText[CURL_ERROR_SIZE] = {};
 };
+
+namespace {
+// Told apart from a stall or a connect timeout, which curl reports with the same code.
+bool PassedDeadline(const WebRequest::Transfer& transfer) {
+  double seconds = 0;
+  curl_easy_getinfo(transfer.easy, CURLINFO_TOTAL_TIME, &seconds);
+  return seconds >= transfer.deadlineSeconds * 0.99;
+}
+}  // namespace
 
 struct WebRequests::Curl {
   CURLM* multi = nullptr;
@@ -153,7 +163,8 @@ WebRequests::~WebRequests() {
   curl_global_cleanup();
 }
 
-std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url, WebRequest::Completion onDone) {
+std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url, WebRequest::Completion onDone,
+                                             double deadlineSeconds) {
   auto request = std::make_shared<WebRequest>(url);
   request->completion_ = std::move(onDone);
   request->owner_ = this;
@@ -161,7 +172,7 @@ std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url, WebRequest:
   request->transfer_->maxBodyBytes = config_.maxBodyBytes;
   active_.push_back(request);
   if (StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://")) {
-    StartHttp(*request);
+    StartHttp(*request, deadlineSeconds > 0 ? deadlineSeconds : config_.deadlineSeconds);
   } else if (StartsWithNoCase(url, "file://")) {
     StartFile(*request);
   } else {
@@ -170,7 +181,7 @@ std::shared_ptr<WebRequest> WebRequests::Get(const std::string& url, WebRequest:
   return request;
 }
 
-void WebRequests::StartHttp(WebRequest& request) {
+void WebRequests::StartHttp(WebRequest& request, double deadlineSeconds) {
   WebRequest::Transfer& transfer = *request.transfer_;
   CURL* easy = curl_easy_init();
   if (!easy) {
@@ -193,6 +204,9 @@ void WebRequests::StartHttp(WebRequest& request) {
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, config_.connectTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, config_.lowSpeedBytes);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, config_.lowSpeedSeconds);
+  // The stall rate alone lets a server that trickles a few bytes a second hold a request forever.
+  transfer.deadlineSeconds = deadlineSeconds;
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(deadlineSeconds, 0.001) * 1000));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, config_.userAgent.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   transfer.easy = easy;
@@ -262,6 +276,8 @@ void WebRequests::FinishHttp(WebRequest& request, int curlCode) {
       error = "body cut off: " + received + " of " + std::to_string(length) + " bytes";
   } else if (code == CURLE_WRITE_ERROR && transfer.tooLarge) {
     error = "body too large: more than " + std::to_string(config_.maxBodyBytes) + " bytes";
+  } else if (code == CURLE_OPERATION_TIMEDOUT && PassedDeadline(transfer)) {
+    error = fmt::format("deadline of {:g} s passed: {} bytes received", transfer.deadlineSeconds, received);
   } else if (code == CURLE_PARTIAL_FILE) {
     error = "body cut off: " + received + (length >= 0 ? " of " + std::to_string(length) : "") + " bytes";
   } else {

@@ -68,6 +68,8 @@ struct WebRequestsConfig {
   // A transfer slower than lowSpeedBytes per second for lowSpeedSeconds is aborted as stalled.
   long lowSpeedBytes = 100;
   long lowSpeedSeconds = 30;
+  // Every http(s) request ends by this many seconds from its start, however fast bytes trickle in.
+  double deadlineSeconds = 120;
   // A body larger than this is refused (a hostile or broken server cannot exhaust memory).
   std::size_t maxBodyBytes = std::size_t{256} << 20;
   // file:// bytes read per Poll, so a large local file spreads over frames.
@@ -91,8 +93,10 @@ class WebRequests {
   // Starts a GET of an http://, https:// or file:// URL. Never fails here: a refused URL (other
   // schemes, a file:// URL naming another host) comes back as a request that completes with an
   // error at the next Poll. `onDone` runs once, inside Poll, when the request ends for any reason
-  // but Abort().
-  std::shared_ptr<WebRequest> Get(const std::string& url, WebRequest::Completion onDone = {});
+  // but Abort(). `deadlineSeconds` > 0 replaces the configured deadline for this request; one that
+  // passes ends it with an error ("deadline of N s passed: ...").
+  std::shared_ptr<WebRequest> Get(const std::string& url, WebRequest::Completion onDone = {},
+                                  double deadlineSeconds = 0);
 
   // Advances every request without blocking, then runs the completions of those that ended.
   // Completions may start new requests (they are first polled on the next call).
@@ -104,7 +108,7 @@ class WebRequests {
   friend class WebRequest;
   struct Curl;
   explicit WebRequests(const WebRequestsConfig& config);
-  void StartHttp(WebRequest& request);
+  void StartHttp(WebRequest& request, double deadlineSeconds);
   void StartFile(WebRequest& request);
   void AdvanceFile(WebRequest& request);
   void FinishHttp(WebRequest& request, int curlCode);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <random>
 
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -260,6 +261,20 @@ TEST(Preferences, ValueOfAnotherKindReadsAsTheFallback) {
   }
 }
 
+TEST(Preferences, TextInAWholeNumberKeyIsLoggedOnceAndReadsTheFallback) {
+  TempDir dir;
+  OpenOrFail(dir / "prefs.sqlite3");
+  ASSERT_TRUE(Peek(dir / "prefs.sqlite3").Exec("INSERT INTO prefs VALUES ('values.currency', 'lots')"));
+  auto prefs = OpenOrFail(dir / "prefs.sqlite3");
+  testsupport::LogCapture log;
+  EXPECT_EQ(prefs->GetInt("values.currency"), 0);
+  EXPECT_EQ(prefs->GetInt("values.currency"), 0);
+  int lines = 0;
+  for (const std::string& line : log.Lines())
+    lines += line.find("'values.currency' holds text ('lots')") != std::string::npos;
+  EXPECT_EQ(lines, 1);
+}
+
 TEST(Preferences, KeysAndTextsAreDataNeverSql) {
   TempDir dir;
   const std::string hostile = "x'); DROP TABLE prefs; --";
@@ -311,6 +326,16 @@ TEST(Preferences, DamagedFileIsKeptAsideAndAFreshOneStarted) {
          std::ofstream(path, std::ios::binary) << "gems=10\nthis is not SQLite\n";
        }},
       {"damaged page", WriteDatabaseWithDamagedPage},
+      {"a prefs table of other columns",
+       [](const std::string& path) {
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db,
+                      "CREATE TABLE prefs(id INTEGER PRIMARY KEY, name TEXT, amount INTEGER);"
+                      "INSERT INTO prefs(name, amount) VALUES ('values.currency', 10)",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

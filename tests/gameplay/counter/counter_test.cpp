@@ -100,6 +100,35 @@ TEST_F(CounterValues, CompletedLevelSavesGemsLevelAndGamesAndKeepsTheScore) {
   EXPECT_EQ(counter.values.score.current, 0);
 }
 
+TEST_F(CounterValues, TamperedCountersLoadWithinWhatPlayCanReach) {
+  using Read = int (*)(const Counter&);
+  const Read gems = [](const Counter& c) { return c.values.currency; };
+  const Read level = [](const Counter& c) { return c.values.level; };
+  const Read games = [](const Counter& c) { return c.values.games; };
+  const Read best = [](const Counter& c) { return c.values.score.best; };
+  const struct {
+    std::string_view key;
+    int stored;
+    int loaded;
+    Read read;
+  } cases[] = {
+      {Counter::PrefKey::currency, -2147483647 - 1, 0, gems},
+      {Counter::PrefKey::currency, 2147483647, 1'000'000'000, gems},  // room left for the next gain
+      {Counter::PrefKey::currency, 250, 250, gems},
+      {Counter::PrefKey::level, -5, 0, level},
+      {Counter::PrefKey::level, 2'000'000'000, 1'000'000, level},
+      {Counter::PrefKey::games, -1, 0, games},
+      {Counter::PrefKey::best, -100, 0, best},
+  };
+  Counter& counter = MakeCounter();
+  for (const auto& c : cases) {
+    Storage::SetInt(c.key, c.stored);
+    counter.Load();
+    EXPECT_EQ(c.read(counter), c.loaded) << c.key << " stored as " << c.stored;
+    Storage::DeleteKey(c.key);
+  }
+}
+
 TEST_F(CounterValues, LevelIsStoredAtOnceEvenWithoutSave) {
   Counter& counter = MakeCounter();
   counter.OnLevel();

@@ -10,6 +10,7 @@
 
 #include "core/storage.h"
 #include "engine/io/preferences.h"
+#include "gameplay/level_composer.h"
 
 namespace vok::application {
 namespace {
@@ -140,13 +141,34 @@ TEST(ControllerChallenges, StoresOnlyTheChosenLevelAndSavesIt) {
   auto preferences = engine::Preferences::OpenInMemory();
   Storage::Bind(preferences.get());
   preferences->SetString("map_data_7", "old");
+  preferences->SetString("map_data_4000", "old, past any composition");
+  preferences->SetString("map_dataX7", "another key");  // '_' matches only itself
   Fixture fixture;
   fixture.resources["Levels/_0"] = "1,5";
   ControllerChallenges challenges(fixture.Sources());
   (void)challenges.buildMap(0);
   EXPECT_FALSE(preferences->HasKey("map_data_7"));
+  EXPECT_FALSE(preferences->HasKey("map_data_4000"));
+  EXPECT_TRUE(preferences->HasKey("map_dataX7"));
   EXPECT_EQ(preferences->GetString("map_data_0"), challenges.LevelText(0));
   EXPECT_FALSE(preferences->hasUnsavedWrites());
+  Storage::Bind(nullptr);
+}
+
+TEST(ControllerChallenges, HostileMapsAndLevelsBuildWithoutWorkPerLevel) {
+  auto preferences = engine::Preferences::OpenInMemory();
+  Storage::Bind(preferences.get());
+  Fixture fixture;
+  fixture.resources["Levels/_0"] = "1,5";
+  fixture.remote["map_data"] = std::string(3'000'000, '#');
+  ControllerChallenges challenges(fixture.Sources());
+  (void)challenges.buildMap(3);
+  EXPECT_EQ(challenges.describedLevels(), static_cast<int>(level::kMaxLevelDescriptions));
+
+  // A tampered save's level: a delete per level below it would never end.
+  EXPECT_GT(challenges.buildMap(2'000'000'000).lines.size(), 6u);
+  EXPECT_TRUE(preferences->HasKey("map_data_2000000000"));
+  EXPECT_FALSE(preferences->HasKey("map_data_3"));
   Storage::Bind(nullptr);
 }
 

@@ -63,9 +63,9 @@ class Startup : public ::testing::Test {
     ASSERT_TRUE(prefs->Save());
   }
 
-  std::string WriteSettings(const std::string& baseAddress) {
+  std::string WriteSettings(const std::string& baseAddress, const std::string& more = "") {
     const std::string path = data_.path() + "/settings.json";
-    std::ofstream(path) << "{\"contentBaseAddress\": \"" << baseAddress << "\"}";
+    std::ofstream(path) << "{\"contentBaseAddress\": \"" << baseAddress << "\"" << more << "}";
     return path;
   }
 
@@ -116,6 +116,32 @@ TEST_F(Startup, UnreachableDownloadFallsBackToTheFirstPackagedSong) {
   EXPECT_EQ(state_, "MENU");
   EXPECT_EQ(loadedTitle_, "Marble Sunrise");
   EXPECT_GT(beats_, 4);
+}
+
+TEST_F(Startup, TricklingDownloadFallsBackToTheFirstPackagedSongAtItsDeadline) {
+  // 200 bytes a second: fast enough that no stall guard ever trips.
+  std::atomic<bool> stopping{false};
+  testsupport::LoopbackServer http;
+  http.server.Get("/.*", [&](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("audio/mpeg", [&](std::size_t, httplib::DataSink& sink) {
+      for (int second = 0; second < 120 && !stopping; ++second) {
+        if (!sink.write(std::string(200, '\xff').data(), 200)) return false;
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+      }
+      sink.done();
+      return true;
+    });
+  });
+  http.Start();
+
+  SelectSong(3);
+  const auto started = std::chrono::steady_clock::now();
+  Run(WriteSettings(http.Url("/"), ", \"songDownloadDeadlineSeconds\": 2"), kToMenu + kInMenu,
+      [] { return Controller::Instance && Controller::Instance->state == Controller::State::MENU; });
+  stopping = true;
+  EXPECT_EQ(state_, "MENU");
+  EXPECT_EQ(loadedTitle_, "Marble Sunrise");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ namespace popups {
 class Process;
 class RateUs;
 class Present;
-class Promotion;
+class CurrencyPromotion;
 class UnlockIndex;
 class UnlockRandom;
 }  // namespace popups
@@ -94,7 +94,7 @@ class Controller : public controllers::Controller {
   struct Popups {
     struct Currency {
       popups::Present* present = nullptr;
-      popups::Promotion* promotion = nullptr;
+      popups::CurrencyPromotion* promotion = nullptr;  // the gem reward popup
     };
     struct Unlock {
       popups::UnlockIndex* index = nullptr;

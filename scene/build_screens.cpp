@@ -19,6 +19,7 @@
 #include "gameplay/counter.h"
 #include "gameplay/display_level_progress.h"
 #include "scene/build_songs.h"
+#include "scene/build_store.h"
 #include "scene/scene_builder.h"
 #include "scene/screen_layout.h"
 #include "screens/game.h"
@@ -28,14 +29,11 @@
 #include "screens/present.h"
 #include "screens/process.h"
 #include "screens/promotion.h"
-#include "screens/promotion_popup.h"
 #include "screens/rate_us.h"
 #include "screens/rent.h"
 #include "screens/store.h"
 #include "screens/ui_swing.h"
 #include "screens/ui_widgets.h"
-#include "screens/unlock_index.h"
-#include "screens/unlock_random.h"
 #include "screens/wheel.h"
 #include "songs/display_song.h"
 #include "songs/music.h"
@@ -453,10 +451,9 @@ void BuildScreens(SceneBuilder& builder) {
   p.process = &BuildProcessPopup(builder, popupsCanvas);
   p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs", "rate_us");
   p.currency.present = Bare<popups::Present>(builder, popupsCanvas, "Present", "present");
-  p.currency.promotion =
-      Bare<popups::Promotion>(builder, popupsCanvas, "PromotionPopup", "currency_promotion");
-  p.unlock.index = Bare<popups::UnlockIndex>(builder, popupsCanvas, "UnlockIndex", "unlock_index");
-  p.unlock.random = Bare<popups::UnlockRandom>(builder, popupsCanvas, "UnlockRandom", "unlock_random");
+  p.unlock.index = &BuildUnlockIndex(builder, popupsCanvas);
+  p.unlock.random = &BuildUnlockRandom(builder, popupsCanvas);
+  p.currency.promotion = &BuildCurrencyPromotion(builder, popupsCanvas);
   AddClickSounds(builder);
 }
 

@@ -67,8 +67,9 @@ Node& AddHeading(GameObject& root, std::string name, std::string text) {
 
 template <class T>
 T& BuildUnlockPopup(SceneBuilder& builder, GameObject& canvas, const std::string& name,
-                    const std::string& prefix) {
+                    const std::string& panel, const std::string& prefix) {
   T& popup = builder.AddUi<T>(canvas, name);
+  engine::SetPanelName(popup.gameObject(), panel);
   ui::Place(popup.gameObject(), s::kFullScreen);
   GameObject& root = popup.gameObject();
   popup.background = &AddBackdrop(root);
@@ -103,11 +104,13 @@ T& BuildUnlockPopup(SceneBuilder& builder, GameObject& canvas, const std::string
 }  // namespace
 
 application::popups::UnlockIndex& BuildUnlockIndex(SceneBuilder& builder, GameObject& canvas) {
-  return BuildUnlockPopup<application::popups::UnlockIndex>(builder, canvas, "UnlockIndex", "unlock_index", "unlockindex");
+  return BuildUnlockPopup<application::popups::UnlockIndex>(builder, canvas, "UnlockIndex", "unlock_index",
+                                                            "unlockindex");
 }
 
 application::popups::UnlockRandom& BuildUnlockRandom(SceneBuilder& builder, GameObject& canvas) {
-  return BuildUnlockPopup<application::popups::UnlockRandom>(builder, canvas, "UnlockRandom", "unlock_random", "unlockrandom");
+  return BuildUnlockPopup<application::popups::UnlockRandom>(builder, canvas, "UnlockRandom", "unlock_random",
+                                                             "unlockrandom");
 }
 
 application::popups::CurrencyPromotion& BuildCurrencyPromotion(SceneBuilder& builder, GameObject& canvas) {

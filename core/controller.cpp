@@ -215,6 +215,9 @@ void Controller::OnResume() {
 void Controller::OnGotoPrepare() {
   flow->OnGotoPrepare();
 }
+void Controller::StartRun() {
+  flow->StartRun();
+}
 
 void Controller::Reset() {
   flow->Reset();

@@ -166,6 +166,8 @@ class Controller : public controllers::Controller {
 
   // The common way back to a new attempt (lose, complete, finish, promotion screen).
   void OnGotoPrepare();
+  // A touch on the menu or the prepare screen: that screen hides, then the run starts.
+  void StartRun();
 
   void OnPause() override;
   void OnResume() override;

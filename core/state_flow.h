@@ -35,6 +35,8 @@ class StateFlow {
   virtual void OnPause() = 0;
   virtual void OnResume() = 0;
   virtual void OnGotoPrepare() = 0;
+  // A touch on the menu or the prepare screen: that screen hides, then the run starts.
+  virtual void StartRun() = 0;
   // Clears every pooled track element.
   virtual void Reset() = 0;
 

@@ -267,6 +267,22 @@ void GameFlow::OnGotoPrepare() {
               f.Fade(0.01f, 0), f.Finish([&f] { f.Destroy(true); })});
 }
 
+void GameFlow::StartRun() {
+  Controller& c = c_;
+  auto start = [&c] { c.ChangeState(State::GAME); };
+  if (c.state == State::MENU) {
+    if (c.screens.menu)
+      c.screens.menu->Hide(start);
+    else
+      start();
+  } else if (c.state == State::PREPARE) {
+    if (c.screens.prepare)
+      c.screens.prepare->Hide(start);
+    else
+      start();
+  }
+}
+
 void GameFlow::OnPause() {
   Controller& c = c_;
   c.cameras.main->PauseNode();

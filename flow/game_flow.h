@@ -33,6 +33,7 @@ class GameFlow : public StateFlow {
   void OnPause() override;
   void OnResume() override;
   void OnGotoPrepare() override;
+  void StartRun() override;
   void Reset() override;
 
   void UpdateMenu() override;

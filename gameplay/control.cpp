@@ -15,8 +15,6 @@
 #include "gameplay/character.h"
 #include "gameplay/control_step.h"
 #include "gameplay/counter.h"
-#include "screens/menu.h"
-#include "screens/prepare.h"
 
 namespace vok::application::entities {
 
@@ -56,19 +54,7 @@ void Control::OnGame() {
 void Control::OnPointerDown() {
   if (!controller) return;
   Controller& c = *controller;
-  if (c.state == State::MENU) {
-    auto start = [&c] { c.ChangeState(State::GAME); };
-    if (c.screens.menu)
-      c.screens.menu->Hide(start);
-    else
-      start();
-  } else if (c.state == State::PREPARE) {
-    auto start = [&c] { c.ChangeState(State::GAME); };
-    if (c.screens.prepare)
-      c.screens.prepare->Hide(start);
-    else
-      start();
-  }
+  if (c.state == State::MENU || c.state == State::PREPARE) c.StartRun();
   if (c.state == State::GAME) {
     const engine::Vec2 p = PointerPosition();
     lastMousePos = {p.x, p.y, 0};

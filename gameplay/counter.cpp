@@ -15,7 +15,6 @@
 #include "gameplay/display_level_progress.h"
 #include "platform/track_counter.h"
 #include "platform/tracker.h"
-#include "screens/game.h"
 
 namespace vok::application::entities {
 
@@ -191,7 +190,7 @@ void Counter::OnPlateIndex(int i) {
 
 void Counter::UpdateData() {
   if (texts.currency) texts.currency->SetData({values.currency});
-  if (controller && controller->screens.game) controller->screens.game->UpdateData();
+  if (figuresChanged) figuresChanged();
   if (displayLevelProgress)
     displayLevelProgress->OnUpdateProgress(values.level, values.levelProgress.progress,
                                            values.levelProgress.max);

@@ -3,6 +3,7 @@
 // state machine and shown by the gem counter, the progress bar and the best-score badge.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,7 @@ class Counter : public Entity {
   Node* currency = nullptr;  // the gem counter widget
   Texts texts;
   DisplayLevelProgress* displayLevelProgress = nullptr;
+  std::function<void()> figuresChanged;  // the game screen shows the figures; set by the scene
   int score_start = 0;
   int currency_start = 0;
   bool nextLevel = false;

@@ -35,6 +35,7 @@
 #include "screens/ui_swing.h"
 #include "screens/ui_widgets.h"
 #include "screens/wheel.h"
+#include "songs/controller_songs.h"
 #include "songs/display_song.h"
 #include "songs/music.h"
 
@@ -386,6 +387,7 @@ void AddGame(SceneBuilder& builder) {
                          "Your ball shattered!\nSteer around the other colour.");
   game.guide2 = &AddGuide(root, "Guide", "game.guide", "Only your colour is safe:\npush it, dodge the rest!");
   builder.controller.screens.game = &game;
+  if (auto* counter = builder.controller.counter) counter->figuresChanged = [&game] { game.UpdateData(); };
 }
 
 // A screen or popup named `panel` ("rate_us") for scripts and the interface tree.
@@ -449,6 +451,7 @@ void BuildScreens(SceneBuilder& builder) {
   GameObject& popupsCanvas = *builder.canvases.popups;
   auto& p = builder.controller.popups;
   p.process = &BuildProcessPopup(builder, popupsCanvas);
+  if (auto* songs = builder.controller.controllers.songs) songs->loadView = p.process;
   p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs", "rate_us");
   p.currency.present = Bare<popups::Present>(builder, popupsCanvas, "Present", "present");
   p.unlock.index = &BuildUnlockIndex(builder, popupsCanvas);

@@ -9,6 +9,7 @@
 
 #include "core/application_popup.h"
 #include "songs/resouce_download_with_cache.h"
+#include "songs/song_load_view.h"
 
 namespace vok::entities {
 class Text;
@@ -20,7 +21,7 @@ class DisplaySong;
 
 namespace vok::application::popups {
 
-class Process : public Popup {
+class Process : public Popup, public songs::SongLoadView {
  public:
   enum class Type { NONE = 0, PROMOTION = 1, SERVICES = 2, DOWNLOAD = 6, LOADING = 7 };
   using SongAction = std::function<void(bool ok, const std::string& path)>;
@@ -48,6 +49,14 @@ class Process : public Popup {
   // after the cache answers calls action(true, path) — path "" when the download failed. The
   // popup stays up for the caller to hide. Nothing (and no callback) when already shown.
   virtual void Show(Type type, SongAction action, int id, std::string link);
+  [[nodiscard]] bool IsShowing() const override { return states.create; }
+  void ShowOpening(Opened opened, int id, std::string url) override {
+    Show(Type::LOADING, std::move(opened), id, std::move(url));
+  }
+  void ShowDownload(Opened opened, int id, std::string url) override {
+    Show(Type::DOWNLOAD, std::move(opened), id, std::move(url));
+  }
+  void ShowThen(Action then) override { Show(std::move(then)); }
   // PROMOTION answers at once by connectivity without showing. SERVICES: offline answers false.
   virtual void Show(Type type, Result action, std::string parameter);
   // After `pause` seconds hides the popup, then runs `action`; nothing when it is not shown then.

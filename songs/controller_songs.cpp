@@ -17,14 +17,12 @@
 #include "engine/time.h"
 #include "platform/remote.h"
 #include "platform/settings.h"
-#include "screens/process_popup.h"
 #include "songs/display_song.h"
 #include "songs/song_address.h"
 
 namespace vok::application::entities {
 
 namespace {
-using popups::Process;
 // A frame never sleeps longer than this to keep the pace: the game stays responsive to a quit.
 constexpr double kLongestPaceWait = 0.05;
 }  // namespace
@@ -86,26 +84,24 @@ void ControllerSongs::StartLoad(const SongData& song, bool fallback) {
   loadingIndex_ = -1;
   for (std::size_t i = 0; i < leves.size(); ++i)
     if (leves[i].id == song.id && leves[i].url == song.url) loadingIndex_ = static_cast<int>(i);
-  Process* process = controller ? controller->popups.process : nullptr;
+  songs::SongLoadView* view = loadView;
   std::string error;
 
   if (song.IsPackaged()) {
     const std::string file = songs::PackagedSongFile(audioFolder, song.filename, &error);
     if (file.empty()) return FailLoad(error);
     const std::string url = songs::FileUrl(file);
-    if (!process || process->states.create) return LoadEditorMode(url);
-    process->Show(
-        Process::Type::LOADING, [this, url](bool, const std::string&) { LoadEditorMode(url); }, song.id, url);
+    if (!view || view->IsShowing()) return LoadEditorMode(url);
+    view->ShowOpening([this, url](bool, const std::string&) { LoadEditorMode(url); }, song.id, url);
     return;
   }
   const std::string url = songs::ResolveSongAddress(song.url, contentBaseAddress, &error);
   if (url.empty()) return FailLoad(error);
-  if (!process || process->states.create) {
+  if (!view || view->IsShowing()) {
     // Nothing can show the download; fetch it directly (no cache progress to show).
     return LoadEditorMode(url);
   }
-  process->Show(
-      Process::Type::DOWNLOAD,
+  view->ShowDownload(
       [this](bool, const std::string& path) {
         if (path.empty()) return FailLoad("the download failed");
         LoadEditorMode(songs::FileUrl(path));
@@ -184,14 +180,12 @@ void ControllerSongs::FailLoad(const std::string& reason) {
 }
 
 void ControllerSongs::WithPopup(Action then) {
-  Process* process = controller ? controller->popups.process : nullptr;
-  if (!process || process->states.create) return then();
-  process->Show(std::move(then));
+  if (!loadView || loadView->IsShowing()) return then();
+  loadView->ShowThen(std::move(then));
 }
 
 void ControllerSongs::OnLoadSongFinish() {
-  const Process* process = controller ? controller->popups.process : nullptr;
-  if (process && process->states.create) {
+  if (loadView && loadView->IsShowing()) {
     if (action2) {
       Action run = std::move(action2);
       action2 = nullptr;

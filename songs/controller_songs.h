@@ -12,6 +12,7 @@
 #include "core/state_hooks.h"
 #include "songs/resouce_download_with_cache.h"
 #include "songs/song_catalogue.h"
+#include "songs/song_load_view.h"
 #include "songs/song_player.h"
 #include "songs/song_selection.h"
 #include "songs/wall_clock_pace.h"
@@ -34,6 +35,7 @@ class ControllerSongs : public Entity, private songs::SongPlayer::Listener {
   std::string audioFolder;                          // packaged songs live here
   std::string contentBaseAddress;                   // catalogue paths without a scheme are relative to it
   std::unique_ptr<ResouceDownloadWithCache> cache;  // the download cache downloads go through
+  songs::SongLoadView* loadView = nullptr;          // the process popup; unset, loads show nothing
   std::unique_ptr<songs::SongSelection> selection;  // the player's choice; unset, song 0 plays
 
   SongList songconfig;

@@ -6,7 +6,6 @@
 #include "core/controller.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
-#include "gameplay/counter.h"
 #include "platform/remote.h"
 #include "platform/settings.h"
 #include "platform/track_counter.h"
@@ -55,7 +54,7 @@ Item* ControllerStore::GetItemByIndex(Item::Type t, int index) {
 int ControllerStore::GetCurrencyItemsCount(Item::Type t, bool currency) const {
   const Controller* owner = controller ? controller : Controller::Instance;
   const int missionIndex = 0;  // missions land later; no MISSION entry counts until then
-  const int gems = owner && owner->counter ? owner->counter->values.currency : 0;
+  const int gems = owner ? owner->GetCurrency() : 0;
   return store::GetCurrencyItemsCount(structure, t, currency, missionIndex, gems);
 }
 

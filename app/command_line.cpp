@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
@@ -39,6 +40,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
       ->check(CLI::IsMember({"fill", "nofill", "fail"}));
   app.add_option("--screenshot", cl.screenshot, "With a window: save the last frame as PNG");
   app.add_option("--analyse", cl.analyse, "Print the beat analysis of an audio file as JSON and exit");
+  app.add_option("--script", cl.script,
+                 "Run the steps of a script file (tap NAME, tap X Y, drag, back, wait, until STATE, expect, "
+                 "screenshot) through the real input; a JSON line per step");
+  app.add_flag("--ui-tree", cl.uiTree,
+               "A JSON line per state change or screen shown or hidden: the shown elements' names, "
+               "rectangles and texts");
+  double clockOffset = 0;
+  app.add_option("--clock-offset", clockOffset,
+                 "Move the game's wall clock (cool-downs, gifts, the daily promotion) by S seconds");
   app.add_flag("--verbose", cl.verbose, "Debug lines in the log");
 
   try {
@@ -62,6 +72,20 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
     cl.windowWidth = std::stoi(m[1]);
     cl.windowHeight = std::stoi(m[2]);
   }
+  if (!cl.script.empty() && cl.autoplay) {
+    std::fprintf(stderr, "quiffle: --script and --autoplay both drive the input; give one of them\n");
+    exitCode = 2;
+    return std::nullopt;
+  }
+  // Stamps are 32-bit seconds: ten years either way keeps them clear of overflow.
+  constexpr double kLargestClockOffset = 10 * 365 * 86400.0;
+  if (!(std::abs(clockOffset) <= kLargestClockOffset)) {
+    std::fprintf(stderr, "quiffle: --clock-offset takes seconds within ten years either way (got %g)\n",
+                 clockOffset);
+    exitCode = 2;
+    return std::nullopt;
+  }
+  cl.clockOffset = std::llround(clockOffset);
   if (cl.realtime && !cl.headless) {
     std::fprintf(stderr,
                  "quiffle: --realtime goes with --headless (a window is always paced by the display)\n");

@@ -25,6 +25,9 @@ struct CommandLine {
   std::string ads;
   std::string screenshot;
   std::string analyse;
+  std::string script;
+  bool uiTree = false;
+  long long clockOffset = 0;  // seconds the game's wall clock is moved by
   bool verbose = false;
 };
 

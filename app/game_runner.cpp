@@ -4,12 +4,19 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/content_root.h"
 #include "app/run_report.h"
+#include "app/script.h"
+#include "app/script_player.h"
+#include "app/ui_tree.h"
+#include "core/controller.h"
 #include "core/launch_options.h"
+#include "core/times.h"
 #include "engine/io/data_paths.h"
 #include "engine/log.h"
 #include "engine/runtime/engine.h"
@@ -75,10 +82,50 @@ class StopCondition {
   double lastRunAt_ = -1;  // game time when the last run finished; < 0 until then
 };
 
+// The game's wall clock for the length of a run: the device's, moved by --clock-offset. A
+// headless run stepped as fast as the machine goes reads the device once and then advances by
+// its own frames, so that cool-downs end on the same frame on any machine.
+class WallClock {
+ public:
+  WallClock(const CommandLine& cl, engine::Engine& engine) {
+    const long long offset = cl.clockOffset;
+    if (offset != 0)
+      spdlog::info("Clock offset: the game's wall clock runs {:+d} s from the device's", offset);
+    if (engine.time().unpaced) {
+      const long long start = Times::DeviceNow();
+      const engine::Time& time = engine.time();
+      Times::SetClock([start, offset, &time] {
+        return static_cast<int>(start + offset + static_cast<long long>(time.unscaledTime));
+      });
+    } else if (offset != 0) {
+      Times::SetClock([offset] { return static_cast<int>(Times::DeviceNow() + offset); });
+    }
+  }
+  ~WallClock() { Times::SetClock({}); }
+  WallClock(const WallClock&) = delete;
+  WallClock& operator=(const WallClock&) = delete;
+};
+
+// What --script and --ui-tree add to the frame loop.
+struct Automation {
+  std::optional<ScriptPlayer> script;
+  std::optional<UiTreeReport> tree;
+};
+
 }  // namespace
 
 int RunGame(const CommandLine& cl) {
   if (!cl.analyse.empty()) return RunAnalysis(cl.analyse);
+
+  std::optional<std::vector<ScriptStep>> steps;
+  if (!cl.script.empty()) {
+    std::string why;
+    steps = LoadScript(cl.script, &why);
+    if (!steps) {
+      std::fprintf(stderr, "quiffle: script %s: %s\n", cl.script.c_str(), why.c_str());
+      return 2;
+    }
+  }
 
   std::string error;
   const std::string content = FindContentRoot(ThisExecutablesContentSearch(cl.contentDir), &error);
@@ -109,12 +156,30 @@ int RunGame(const CommandLine& cl) {
   if (!cl.screenshot.empty() && !engine->hasWindow())
     spdlog::warn("--screenshot needs a window; no screenshot will be saved in headless mode");
 
+  const WallClock clock(cl, *engine);
   auto session = BuildGameScene(engine->scene(), ToLaunchOptions(cl, content, *paths));
   const RunReport& runs = AttachRunReport(engine->scene());  // every finished run prints its line
   if (cl.autoplay) AttachAutoplay(engine->scene(), engine->input(), cl.bot, cl.seed.value_or(0));
+  Automation automation;
+  if (steps) automation.script.emplace(std::move(*steps), *engine, CurrentStateName);
+  if (cl.uiTree) automation.tree.emplace(*engine, CurrentStateName);
+  // After the last step the game stops, unless a frame or time limit asks for more.
+  const bool scriptEndsRun = !cl.frames && !cl.seconds;
   StopCondition shouldStop(cl);
-  while (engine->Frame()) {
-    if (shouldStop(*engine, runs, *session)) break;
+  int exitCode = 0;
+  bool running = true;
+  while (running && engine->Frame()) {
+    if (automation.tree) automation.tree->AfterFrame();
+    if (auto& script = automation.script) {
+      const ScriptPlayer::Status status = script->AfterFrame();
+      if (status == ScriptPlayer::Status::FAILED) break;
+      if (status == ScriptPlayer::Status::DONE && scriptEndsRun) break;
+    }
+    running = !shouldStop(*engine, runs, *session);
+  }
+  if (auto& script = automation.script) {
+    script->Abort(running ? "the window was closed" : "the frame or time limit came first");
+    if (script->status() == ScriptPlayer::Status::FAILED) exitCode = 3;
   }
   if (!cl.screenshot.empty() && engine->hasWindow()) {
     if (engine->Screenshot(cl.screenshot))
@@ -127,7 +192,7 @@ int RunGame(const CommandLine& cl) {
               static_cast<long long>(session->DeliveredBeats()), runs.FinishedRuns());
   std::fflush(stdout);
   session.reset();
-  return 0;
+  return exitCode;
 }
 
 }  // namespace vok::app

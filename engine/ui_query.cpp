@@ -64,6 +64,15 @@ GameObject* FindNamed(const Scene& scene, std::string_view name) {
   return hidden;
 }
 
+std::vector<std::string> ShownPanels(const Scene& scene) {
+  std::vector<NamedElement> all;
+  CollectNamed(scene, all);
+  std::vector<std::string> shown;
+  for (const NamedElement& e : all)
+    if (e.name->kind == UiName::Kind::PANEL && IsShown(*e.object)) shown.push_back(e.name->name);
+  return shown;
+}
+
 float GroupAlpha(const GameObject& object) {
   float alpha = 1;
   for (const GameObject* o = &object; o; o = o->parent())

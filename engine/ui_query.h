@@ -30,6 +30,9 @@ void CollectNamed(const Scene& scene, std::vector<NamedElement>& out);
 // object carries it.
 [[nodiscard]] GameObject* FindNamed(const Scene& scene, std::string_view name);
 
+// The names of the shown panels (screens, popups, overlays), highest canvas first.
+[[nodiscard]] std::vector<std::string> ShownPanels(const Scene& scene);
+
 // Active in the hierarchy and not faded out by a canvas group.
 [[nodiscard]] bool IsShown(const GameObject& object);
 // The product of the canvas groups' alphas from the object up to its canvas.

@@ -1,0 +1,94 @@
+// Interface tree lines. A panel still running its show or hide sequence is not settled yet: the
+// line for it waits until it is, so a tool reading the tree sees where buttons come to rest.
+#include "app/ui_tree.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/game_object.h"
+#include "engine/pointer_target.h"
+#include "engine/runtime/engine.h"
+#include "engine/ui_query.h"
+
+namespace vok::app {
+
+namespace {
+
+nlohmann::ordered_json PixelRect(const engine::Letterbox& box, const engine::Rect& design) {
+  const engine::Vec2 topLeft = box.ToPixels({design.x, design.y + design.height});
+  const engine::Vec2 bottomRight = box.ToPixels({design.x + design.width, design.y});
+  return {std::lround(topLeft.x), std::lround(topLeft.y), std::lround(bottomRight.x - topLeft.x),
+          std::lround(bottomRight.y - topLeft.y)};
+}
+
+}  // namespace
+
+std::string UiTreeLine(engine::Engine& engine, const std::string& state, engine::UiEventSystem& hits) {
+  std::vector<engine::NamedElement> named;
+  engine::CollectNamed(engine.scene(), named);
+  nlohmann::ordered_json line;
+  line["event"] = "ui";
+  line["state"] = state;
+  line["shown"] = engine::ShownPanels(engine.scene());
+  auto elements = nlohmann::ordered_json::array();
+  const engine::Letterbox box = engine.letterbox();
+  for (const engine::NamedElement& e : named) {
+    if (e.name->kind != engine::UiName::Kind::ELEMENT || !engine::IsShown(*e.object)) continue;
+    nlohmann::ordered_json element;
+    element["name"] = e.name->name;
+    element["rect"] = PixelRect(box, engine::DesignRect(*e.object));
+    element["tap"] = engine::CheckTap(engine.scene(), *e.object, hits).ok();
+    element["text"] = engine::TextOf(*e.object);
+    elements.push_back(std::move(element));
+  }
+  line["elements"] = std::move(elements);
+  return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+UiTreeReport::UiTreeReport(engine::Engine& engine, std::function<std::string()> state, LineSink write)
+    : engine_(engine), state_(std::move(state)), write_(std::move(write)) {}
+
+std::string UiTreeReport::Signature() {
+  std::vector<engine::NamedElement> named;
+  engine::CollectNamed(engine_.scene(), named);
+  const engine::Letterbox box = engine_.letterbox();
+  std::string signature;
+  for (const engine::NamedElement& e : named) {
+    if (!engine::IsShown(*e.object)) continue;
+    signature += e.name->name;
+    if (e.object->GetComponent<engine::PointerTarget>()) {
+      signature += PixelRect(box, engine::DesignRect(*e.object)).dump();
+      signature += engine::CheckTap(engine_.scene(), *e.object, hits_).ok() ? "+" : "-";
+    }
+    signature += ';';
+  }
+  return signature;
+}
+
+void UiTreeReport::AfterFrame() {
+  const std::string state = state_ ? state_() : std::string{};
+  std::string signature = Signature();
+  if (!started_ || state != lastState_) {
+    started_ = true;
+    lastState_ = state;
+  } else if (signature == written_) {
+    candidate_.clear();
+    return;
+  } else if (signature != candidate_) {
+    candidate_ = std::move(signature);
+    heldFrames_ = 0;
+    return;
+  } else if (++heldFrames_ < kSettleFrames) {
+    return;
+  }
+  written_ = std::move(signature);
+  candidate_.clear();
+  Write();
+}
+
+void UiTreeReport::Write() {
+  const std::string line = UiTreeLine(engine_, lastState_, hits_);
+  WriteOutputLine(write_, line);
+}
+
+}  // namespace vok::app

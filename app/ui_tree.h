@@ -1,0 +1,51 @@
+// UiTreeReport: the `--ui-tree` lines. Whenever the state changes, and whenever the screens and
+// popups shown have finished showing or hiding, one JSON line lists the shown panels and the
+// shown named elements with their rectangles in window pixels, so that a tool outside the game
+// (xdotool on the window) can tap what a script would.
+//
+// "Finished" is read from what a finger meets: the shown panels, the shown names and where each
+// tappable element is and whether it takes a tap. A change that then holds for kSettleFrames
+// frames is written; a change of state is written at once.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/output_line.h"
+#include "engine/ui_event_system.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace vok::app {
+
+// {"event":"ui","state":"MENU","shown":["menu"],"elements":[{"name":"menu.play",
+//  "rect":[x,y,w,h],"tap":true,"text":"..."},...]}: x, y the top-left corner, y down.
+[[nodiscard]] std::string UiTreeLine(engine::Engine& engine, const std::string& state,
+                                     engine::UiEventSystem& hits);
+
+class UiTreeReport {
+ public:
+  UiTreeReport(engine::Engine& engine, std::function<std::string()> state, LineSink write = {});
+  static constexpr int kSettleFrames = 6;
+
+  // Once after every frame.
+  void AfterFrame();
+
+ private:
+  [[nodiscard]] std::string Signature();
+  void Write();
+
+  engine::Engine& engine_;
+  std::function<std::string()> state_;
+  LineSink write_;
+  engine::UiEventSystem hits_;
+  std::string lastState_;
+  std::string written_;    // the signature of the last line
+  std::string candidate_;  // a new signature, waiting to hold
+  int heldFrames_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace vok::app

@@ -1,0 +1,173 @@
+// The `quiffle` command with --script, --ui-tree and --clock-offset, run as a player's bug
+// report or a QA job would run it: a process of its own on a fresh data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/times.h"
+#include "engine/io/preferences.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+struct Outcome {
+  int exitCode = -1;
+  std::vector<nlohmann::json> lines;  // standard output, one JSON line each
+  std::string errors;                 // standard error
+};
+
+Outcome RunQuiffle(const testsupport::TempDir& dir, const std::string& script, const std::string& options) {
+  const std::string scriptFile = dir / "script.txt";
+  std::ofstream(scriptFile) << script;
+  const std::string errors = dir / "stderr.txt";
+  const std::string command = std::string(QUIFFLE_BINARY_DIR) + "/quiffle --headless --data-dir '" +
+                              (dir / "data") + "' --script '" + scriptFile + "' " + options + " 2>'" +
+                              errors + "'";
+  Outcome outcome;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return outcome;
+  }
+  std::string line;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+      continue;
+    }
+    auto json = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_FALSE(json.is_discarded()) << "not a JSON line on standard output: " << line;
+    outcome.lines.push_back(std::move(json));
+    line.clear();
+  }
+  const int status = pclose(pipe);
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errors);
+  outcome.errors.assign(std::istreambuf_iterator<char>(in), {});
+  return outcome;
+}
+
+std::vector<nlohmann::json> Events(const Outcome& outcome, const std::string& event) {
+  std::vector<nlohmann::json> found;
+  for (const auto& line : outcome.lines)
+    if (line.value("event", "") == event) found.push_back(line);
+  return found;
+}
+
+constexpr const char* kIntoARun =
+    "until MENU\n"
+    "tap menu.play\n"
+    "until PREPARE\n"
+    "tap track.touch  # the first touch starts the run\n"
+    "until GAME\n"
+    "drag 200\n"
+    "drag -300 0.5\n";
+
+TEST(ScriptCommand, ExitCodesSayWhetherTheScriptRanFailedOrWasRefused) {
+  const struct {
+    const char* script;
+    const char* options;
+    int exitCode;
+    size_t steps;
+    const char* message;  // on standard error, or the failing step's "why"
+  } cases[] = {
+      {kIntoARun, "--seed 4", 0, 7, ""},
+      {"until MENU\ntap menu.nothing\n", "", 3, 2, "menu.nothing never showed (shown: menu)"},
+      {"until MENU\nexpect menu.play STORE\n", "", 3, 2, "menu.play shows '\u25B6 PLAY', not 'STORE'"},
+      {"until MENU\nuntil GAME 2\n", "", 3, 2, "the state is still MENU after 2 s"},
+      {"until MENU\nwait 30\n", "--frames 400", 3, 2, "the frame or time limit came first"},
+      {"wait 1\njump 3\n", "", 2, 0, "line 2: unknown step 'jump'"},
+      {"# nothing\n", "", 2, 0, "no steps"},
+      {"wait 1\n", "--autoplay", 2, 0, "--script and --autoplay"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    testsupport::TempDir dir("script-exit");
+    const Outcome outcome = RunQuiffle(dir, c.script, c.options);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.errors;
+    const auto steps = Events(outcome, "step");
+    ASSERT_EQ(steps.size(), c.steps);
+    if (c.exitCode == 2) {
+      EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << outcome.errors;
+      EXPECT_TRUE(outcome.lines.empty()) << "a refused script starts no game";
+      continue;
+    }
+    for (size_t i = 0; i + 1 < steps.size(); ++i) EXPECT_EQ(steps[i]["ok"], true) << steps[i].dump();
+    EXPECT_EQ(steps.back()["ok"], c.exitCode == 0);
+    if (c.exitCode == 3) {
+      EXPECT_EQ(steps.back()["why"], c.message);
+    }
+    ASSERT_FALSE(outcome.lines.empty());
+    EXPECT_EQ(outcome.lines.back()["event"], "exit") << "the exit line comes last";
+  }
+}
+
+TEST(ScriptCommand, OneSeedGivesTheSameStepLinesAndSavedValues) {
+  testsupport::TempDir first("script-replay-a"), second("script-replay-b");
+  const Outcome a = RunQuiffle(first, kIntoARun, "--seed 9");
+  const Outcome b = RunQuiffle(second, kIntoARun, "--seed 9");
+  ASSERT_EQ(a.exitCode, 0) << a.errors;
+  EXPECT_EQ(Events(a, "step"), Events(b, "step"));
+  EXPECT_EQ(Events(a, "exit"), Events(b, "exit"));
+  auto prefsA = engine::Preferences::Open(first / "data/prefs.sqlite3", nullptr);
+  auto prefsB = engine::Preferences::Open(second / "data/prefs.sqlite3", nullptr);
+  ASSERT_TRUE(prefsA && prefsB);
+  for (const char* key : {"values.level", "values.currency", "values.games"})
+    EXPECT_EQ(prefsA->GetInt(key), prefsB->GetInt(key)) << key;
+}
+
+TEST(ScriptCommand, TheTreeNamesTheMenusElementsWithWindowRectangles) {
+  testsupport::TempDir dir("script-tree");
+  const Outcome outcome = RunQuiffle(dir, "until MENU\nwait 1\n", "--ui-tree --window 540x960");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  nlohmann::json menu;
+  for (const auto& line : Events(outcome, "ui"))
+    if (line["state"] == "MENU" && line["shown"] == nlohmann::json::array({"menu"})) menu = line;
+  ASSERT_FALSE(menu.is_null()) << "no settled menu line";
+  std::map<std::string, nlohmann::json> elements;
+  for (const auto& element : menu["elements"]) elements[element["name"]] = element;
+  for (const char* name : {"menu.play", "menu.store", "menu.songs", "menu.more", "menu.rate"}) {
+    ASSERT_TRUE(elements.count(name)) << name;
+    const auto& element = elements[name];
+    EXPECT_EQ(element["tap"], true) << name;
+    const auto& rect = element["rect"];
+    EXPECT_GT(rect[2].get<int>(), 20) << name;
+    EXPECT_GE(rect[0].get<int>(), 0) << name;
+    EXPECT_LE(rect[0].get<int>() + rect[2].get<int>(), 540) << name;
+    EXPECT_LE(rect[1].get<int>() + rect[3].get<int>(), 960) << name;
+  }
+  EXPECT_EQ(elements["menu.play"]["text"], "\u25B6 PLAY");
+  EXPECT_EQ(elements["menu.tagline"]["tap"], false);
+  // Play sits above the store tile on the screen: smaller y in window pixels.
+  EXPECT_LT(elements["menu.play"]["rect"][1].get<int>(), elements["menu.store"]["rect"][1].get<int>());
+  EXPECT_FALSE(elements.count("store.back")) << "a hidden screen's elements are not listed";
+}
+
+TEST(ScriptCommand, TheClockOffsetMovesThePromotionStampOnAFreshFolder) {
+  testsupport::TempDir plain("script-clock-a"), moved("script-clock-b");
+  const int before = vok::Times::DeviceNow();
+  ASSERT_EQ(RunQuiffle(plain, "wait 0.1\n", "").exitCode, 0);
+  const Outcome outcome = RunQuiffle(moved, "wait 0.1\n", "--clock-offset 86400");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  const int after = vok::Times::DeviceNow();
+  EXPECT_NE(outcome.errors.find("Clock offset"), std::string::npos) << "the offset is logged at start";
+  auto plainPrefs = engine::Preferences::Open(plain / "data/prefs.sqlite3", nullptr);
+  auto movedPrefs = engine::Preferences::Open(moved / "data/prefs.sqlite3", nullptr);
+  ASSERT_TRUE(plainPrefs && movedPrefs);
+  const int plainStamp = plainPrefs->GetInt("promotion.time");
+  const int movedStamp = movedPrefs->GetInt("promotion.time");
+  // The first start stamps a minute past a day ago, so the promotion comes a minute in.
+  EXPECT_GE(plainStamp, before + 60 - 86400);
+  EXPECT_LE(plainStamp, after + 60 - 86400);
+  EXPECT_GE(movedStamp, before + 60);
+  EXPECT_LE(movedStamp, after + 60);
+}
+
+}  // namespace

@@ -59,7 +59,10 @@ DataPathsEnvironment DataPathsEnvironment::FromProcess() {
 std::optional<DataPaths> DataPaths::Locate(const std::string& dataDirOption,
                                            const DataPathsEnvironment& environment, std::string* error) {
   if (!dataDirOption.empty()) {
-    std::string dir = dataDirOption;
+    // Absolute from the start: file:// addresses of cached downloads are built from these.
+    std::error_code ec;
+    std::string dir = std::filesystem::absolute(dataDirOption, ec).lexically_normal().string();
+    if (ec) dir = dataDirOption;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return DataPaths{dir, dir + "/cache"};
   }

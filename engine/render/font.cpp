@@ -1,9 +1,12 @@
 // Font baking and text layout. Atlases are baked lazily per size bucket: most screens use two or
 // three sizes, and baking near the drawn size beats scaling one big atlas (thin strokes blur).
+// FreeType reads the font: it checks every table it uses, so a damaged font file is refused
+// instead of read out of bounds.
 #include "engine/render/font.h"
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <spdlog/spdlog.h>
-#include <stb_truetype.h>
 
 #include <algorithm>
 #include <array>
@@ -13,7 +16,12 @@
 namespace engine {
 
 struct Font::Info {
-  stbtt_fontinfo info;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Info() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
 };
 
 namespace {
@@ -76,18 +84,31 @@ std::unique_ptr<Font> Font::Load(const std::string& path) {
     spdlog::error("font: cannot open {}; text will not be drawn", path);
     return nullptr;
   }
+  std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return FromMemory(std::move(data), path);
+}
+
+std::unique_ptr<Font> Font::FromMemory(std::vector<unsigned char> data, const std::string& name) {
   std::unique_ptr<Font> font(new Font());
-  font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  font->data_ = std::move(data);
   font->info_ = std::make_unique<Info>();
-  const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&font->info_->info, font->data_.data(), offset)) {
-    spdlog::error("font: {} is not a TrueType font; text will not be drawn", path);
+  Info& info = *font->info_;
+  if (FT_Init_FreeType(&info.library) != 0) {
+    spdlog::error("font: the font library does not start; text will not be drawn");
+    return nullptr;
+  }
+  if (font->data_.empty() ||
+      FT_New_Memory_Face(info.library, font->data_.data(), static_cast<FT_Long>(font->data_.size()), 0,
+                         &info.face) != 0 ||
+      !FT_IS_SCALABLE(info.face) || FT_Select_Charmap(info.face, FT_ENCODING_UNICODE) != 0 ||
+      info.face->units_per_EM == 0 || info.face->ascender <= info.face->descender) {
+    spdlog::error("font: {} is not a usable TrueType font; text will not be drawn", name);
     return nullptr;
   }
   for (const char32_t c : WantedCodepoints())
-    if (stbtt_FindGlyphIndex(&font->info_->info, static_cast<int>(c)) != 0) font->codepoints_.push_back(c);
+    if (FT_Get_Char_Index(info.face, c) != 0) font->codepoints_.push_back(c);
   if (std::find(font->codepoints_.begin(), font->codepoints_.end(), U'?') == font->codepoints_.end()) {
-    spdlog::error("font: {} has no basic Latin glyphs; text will not be drawn", path);
+    spdlog::error("font: {} has no basic Latin glyphs; text will not be drawn", name);
     return nullptr;
   }
   return font;
@@ -112,40 +133,102 @@ const FontAtlas& Font::AtlasFor(float pixelHeight) {
   return *slot;
 }
 
+namespace {
+
+// One rendered glyph before packing.
+struct Rendered {
+  char32_t codepoint = 0;
+  int glyphIndex = 0;
+  int left = 0, top = 0, width = 0, rows = 0;
+  float advance = 0;
+  std::vector<std::uint8_t> coverage;
+};
+
+// Rows of glyphs left to right, tallest first; false when they do not fit a side x side atlas.
+bool Pack(const std::vector<Rendered>& glyphs, int side, std::vector<std::pair<int, int>>& places) {
+  constexpr int kPadding = 1;  // keeps neighbours out of each other's filtered edges
+  places.assign(glyphs.size(), {0, 0});
+  std::vector<std::size_t> order(glyphs.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return glyphs[a].rows > glyphs[b].rows; });
+  int x = kPadding, y = kPadding, rowHeight = 0;
+  for (const std::size_t i : order) {
+    const Rendered& g = glyphs[i];
+    if (g.width + 2 * kPadding > side) return false;
+    if (x + g.width + kPadding > side) {
+      x = kPadding;
+      y += rowHeight + kPadding;
+      rowHeight = 0;
+    }
+    if (y + g.rows + kPadding > side) return false;
+    places[i] = {x, y};
+    x += g.width + kPadding;
+    rowHeight = std::max(rowHeight, g.rows);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool Font::Bake(FontAtlas& atlas, int pixelHeight) const {
-  // Small sizes get horizontal oversampling so letters keep their shape between pixels.
-  const unsigned oversample = pixelHeight <= 32 ? 2 : 1;
-  std::vector<int> codes(codepoints_.begin(), codepoints_.end());
-  std::vector<stbtt_packedchar> packed(codes.size());
-  stbtt_pack_range range{};
-  range.font_size = static_cast<float>(pixelHeight);
-  range.array_of_unicode_codepoints = codes.data();
-  range.num_chars = static_cast<int>(codes.size());
-  range.chardata_for_range = packed.data();
+  FT_Face face = info_->face;
+  // pixelHeight spans ascender to descender, as the layout expects; FreeType sizes by the em.
+  const double em =
+      pixelHeight * static_cast<double>(face->units_per_EM) / (face->ascender - face->descender);
+  if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(em * 64 + 0.5), 72, 72) != 0) return false;
+  std::vector<Rendered> glyphs;
+  glyphs.reserve(codepoints_.size());
+  for (const char32_t c : codepoints_) {
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
+    const FT_GlyphSlot slot = face->glyph;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows > 0) continue;
+    Rendered g;
+    g.codepoint = c;
+    g.glyphIndex = static_cast<int>(index);
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bitmap.width);
+    g.rows = static_cast<int>(bitmap.rows);
+    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+    for (int row = 0; row < g.rows; ++row)
+      std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch, g.width,
+                  g.coverage.begin() + static_cast<std::ptrdiff_t>(row) * g.width);
+    glyphs.push_back(std::move(g));
+  }
+  std::vector<std::pair<int, int>> places;
   for (int side = 256; side <= kMaxAtlasSide; side *= 2) {
-    std::vector<std::uint8_t> pixels(static_cast<size_t>(side) * side);
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, pixels.data(), side, side, 0, 1, nullptr)) return false;
-    stbtt_PackSetOversampling(&pc, oversample, 1);
-    const int ok = stbtt_PackFontRanges(&pc, data_.data(), 0, &range, 1);
-    stbtt_PackEnd(&pc);
-    if (!ok) continue;
+    if (!Pack(glyphs, side, places)) continue;
     atlas.pixelHeight = pixelHeight;
     atlas.width = atlas.height = side;
-    atlas.pixels = std::move(pixels);
-    const float scale = stbtt_ScaleForPixelHeight(&info_->info, static_cast<float>(pixelHeight));
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info_->info, &ascent, &descent, &gap);
-    atlas.ascent = ascent * scale;
-    atlas.descent = descent * scale;
-    atlas.lineGap = gap * scale;
+    atlas.pixels.assign(static_cast<std::size_t>(side) * side, 0);
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    atlas.ascent = static_cast<float>(metrics.ascender) / 64.0f;
+    atlas.descent = static_cast<float>(metrics.descender) / 64.0f;
+    atlas.lineGap =
+        std::max(0.0f, static_cast<float>(metrics.height - metrics.ascender + metrics.descender) / 64.0f);
     atlas.glyphs.clear();
-    for (size_t i = 0; i < codes.size(); ++i) {
-      float x = 0, y = 0;
-      stbtt_aligned_quad q;
-      stbtt_GetPackedQuad(packed.data(), side, side, static_cast<int>(i), &x, &y, &q, 0);
-      atlas.glyphs[static_cast<char32_t>(codes[i])] = {
-          q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, packed[i].xadvance, static_cast<int>(i)};
+    const float texel = 1.0f / static_cast<float>(side);
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      const Rendered& g = glyphs[i];
+      const auto [px, py] = places[i];
+      for (int row = 0; row < g.rows; ++row)
+        std::copy_n(g.coverage.begin() + static_cast<std::ptrdiff_t>(row) * g.width, g.width,
+                    atlas.pixels.begin() + static_cast<std::ptrdiff_t>(py + row) * side + px);
+      const float x0 = static_cast<float>(g.left), y0 = static_cast<float>(-g.top);
+      atlas.glyphs[g.codepoint] = {x0,
+                                   y0,
+                                   x0 + static_cast<float>(g.width),
+                                   y0 + static_cast<float>(g.rows),
+                                   static_cast<float>(px) * texel,
+                                   static_cast<float>(py) * texel,
+                                   static_cast<float>(px + g.width) * texel,
+                                   static_cast<float>(py + g.rows) * texel,
+                                   g.advance,
+                                   g.glyphIndex};
     }
     ++atlas.generation;
     return true;

@@ -1,4 +1,4 @@
-// Font: the bundled TrueType font baked by stb_truetype into single-channel atlases, one per
+// Font: the bundled TrueType font baked by FreeType into single-channel atlases, one per
 // pixel-size bucket, so text is drawn near its real size and stays crisp in any window.
 // Also lays a string out into glyph quads in design units. Needs no GL.
 #pragma once
@@ -45,8 +45,11 @@ struct FontAtlas {
 
 class Font {
  public:
-  // Null, with a log line, when the file is missing or not a font.
+  // Null, with a log line, when the file is missing or not a usable font (damaged tables too).
   [[nodiscard]] static std::unique_ptr<Font> Load(const std::string& path);
+  // The same from bytes in memory; `name` says where they came from in the log line.
+  [[nodiscard]] static std::unique_ptr<Font> FromMemory(std::vector<unsigned char> data,
+                                                        const std::string& name);
   ~Font();
 
   // The atlas baked for the bucket nearest above pixelHeight (baked on first use).

@@ -35,6 +35,11 @@ TEST(DataPaths, FoldersFollowTheOptionThenXdgThenHome) {
        "/home/p/.local/share/quiffle",
        "/home/p/.cache/quiffle"},
       {"xdg without home", "", {"/x/data", "/x/cache", ""}, "/x/data/quiffle", "/x/cache/quiffle"},
+      {"a relative option is made absolute",
+       "run/./data/",
+       {"/x/data", "/x/cache", "/home/p"},
+       std::filesystem::current_path().string() + "/run/data",
+       std::filesystem::current_path().string() + "/run/data/cache"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -110,6 +115,51 @@ TEST(FontLoad, MissingOrBrokenFileGivesNoFont) {
   const std::string junk = std::string(QUIFFLE_BINARY_DIR) + "/not_a_font.ttf";
   std::ofstream(junk) << "this is not a font";
   EXPECT_EQ(Font::Load(junk), nullptr);
+}
+
+std::vector<unsigned char> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Points the table `tag` of a TrueType file at `offset`, as a damaged install might.
+std::vector<unsigned char> WithTableAt(std::vector<unsigned char> font, const char* tag,
+                                       std::uint32_t offset) {
+  const int tables = font[4] << 8 | font[5];
+  for (int i = 0; i < tables; ++i) {
+    unsigned char* record = font.data() + 12 + 16 * i;
+    if (std::equal(tag, tag + 4, record)) {
+      for (int b = 0; b < 4; ++b) record[8 + b] = static_cast<unsigned char>(offset >> (24 - 8 * b));
+    }
+  }
+  return font;
+}
+
+TEST(FontLoad, DamagedFontIsRefusedOrDrawsWithoutReadingOutsideTheFile) {
+  const std::vector<unsigned char> good = ReadBytes(kFontPath);
+  ASSERT_GT(good.size(), 1000u);
+  std::vector<std::pair<std::string, std::vector<unsigned char>>> cases = {
+      {"cmap past the end", WithTableAt(good, "cmap", 0xFFFFFF00u)},
+      {"loca past the end", WithTableAt(good, "loca", 0x7FFFFFF0u)},
+      {"glyf past the end", WithTableAt(good, "glyf", 0x7FFFFFF0u)},
+      {"hmtx past the end", WithTableAt(good, "hmtx", 0x7FFFFFF0u)},
+      {"cut in half", std::vector<unsigned char>(good.begin(), good.begin() + good.size() / 2)},
+      {"only the table directory", std::vector<unsigned char>(good.begin(), good.begin() + 300)},
+  };
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    std::vector<unsigned char> flipped = good;
+    for (std::uint32_t n = 0, at = seed * 7919; n < 64; ++n, at = at * 1103515245u + 12345u)
+      flipped[at % flipped.size()] ^= static_cast<unsigned char>(at >> 16);
+    cases.emplace_back("flipped bytes, seed " + std::to_string(seed), std::move(flipped));
+  }
+  for (auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<Font> font = Font::FromMemory(std::move(bytes), name);
+    if (!font) continue;  // refused: the text will not be drawn
+    std::vector<GlyphQuad> quads;
+    Font::Layout(font->AtlasFor(32), "PLAY 123 ?", 32, {0, 0, 500, 100}, Text::Align::CENTER, quads);
+    EXPECT_LE(quads.size(), 9u);
+  }
 }
 
 TEST(Utf8, DecodesMultiByteSequences) {

@@ -158,12 +158,16 @@ void SongPlayer::AdvanceBeats() {
   const engine::Scene* scene = gameObject().scene();
   const engine::Mixer* mixer = scene ? scene->context().mixer : nullptr;
   const double latency = mixer ? mixer->OutputLatency() : 0.0;
-  const double heard = std::max(0.0, static_cast<double>(passes_) * length + raw - latency);
+  // Where the beats are: what the device is playing out now, moved by the player's own offset.
+  // Below 0 the song's start has not reached the listener yet.
+  const double unclamped = static_cast<double>(passes_) * length + raw - latency - audioOffset_;
+  const double heard = std::max(0.0, unclamped);
   heardPass_ = length > 0 ? static_cast<long>(std::floor(heard / length)) : 0;
   heardPosition_ = heard - static_cast<double>(heardPass_) * length;
   const float longest = *std::max_element(recentFrames_.begin(), recentFrames_.end());
   const double lookahead = std::min(kMaxLookahead, static_cast<double>(longest) * 0.5);
-  if (source->isPlaying()) cursor_.Advance(heardPass_, heardPosition_, lookahead, *this);
+  if (source->isPlaying() && unclamped + lookahead >= 0.0)
+    cursor_.Advance(heardPass_, heardPosition_, lookahead, *this);
 }
 
 void SongPlayer::Update() {

@@ -67,6 +67,10 @@ class SongPlayer final : public engine::Behaviour, private BeatCursor::Sink {
   void UnPause();
   // Loop flag of the music source.
   void SetLoop(bool loop);
+  // The player's audio offset in seconds ("audio.offset"): every beat event comes this much later
+  // (earlier when negative), on top of the device's output latency.
+  void SetAudioOffset(double seconds) { audioOffset_ = seconds; }
+  [[nodiscard]] double audioOffset() const { return audioOffset_; }
 
   [[nodiscard]] bool hasClip() const { return !clip_.empty(); }
   [[nodiscard]] bool analysed() const { return analysis_ != nullptr; }
@@ -101,6 +105,7 @@ class SongPlayer final : public engine::Behaviour, private BeatCursor::Sink {
   long passes_ = 0;
   long heardPass_ = 0;
   double heardPosition_ = 0;
+  double audioOffset_ = 0;
   // Recent frame times: half the longest is how far ahead a beat is raised, so that with uneven
   // frames it still lands on the frame nearest to it.
   std::array<float, 32> recentFrames_{};

@@ -108,14 +108,19 @@ struct Listener : SongPlayer::Listener {
 // Frame times between 5 and 20 ms in an uneven cycle (50 to 200 frames a second).
 constexpr double kUnevenFrames[] = {0.007, 0.020, 0.012, 0.016, 0.005, 0.020, 0.009, 0.014, 0.018, 0.011};
 
-TEST(SongPlayer, BeatsLandWithin10MsOfTheirAudioUnderUnevenFramesAndBehindLatency) {
+TEST(SongPlayer, BeatsLandWithin10MsOfTheirAudioMovedByTheOffsetUnderUnevenFramesAndBehindLatency) {
   const auto bytes = ReadFile(kSong);
   ASSERT_FALSE(bytes.empty());
-  for (double latency : {0.0, 0.045}) {
-    SCOPED_TRACE(testing::Message() << "latency " << latency);
+  struct Case {
+    double latency, offset;
+  };
+  // The offset adds to the device's latency; it never replaces it.
+  for (const Case c : {Case{0.0, 0.0}, Case{0.045, 0.0}, Case{0.045, 0.12}, Case{0.0, -0.08}}) {
+    SCOPED_TRACE(testing::Message() << "latency " << c.latency << " offset " << c.offset);
     SongScene s;
     s.LoadSong(bytes);
-    s.mixer.SetOutputLatency(latency);
+    s.mixer.SetOutputLatency(c.latency);
+    s.player->SetAudioOffset(c.offset);
     Listener listener(s);
     s.player->Attach(&listener);
     s.player->SetLoop(true);
@@ -124,7 +129,11 @@ TEST(SongPlayer, BeatsLandWithin10MsOfTheirAudioUnderUnevenFramesAndBehindLatenc
       s.Frame(kUnevenFrames[frame % std::size(kUnevenFrames)]);
     ASSERT_GT(listener.beats.size(), 30u);
     double worst = 0;
-    for (const auto& heard : listener.beats) worst = std::max(worst, std::abs(heard.heard - heard.beat.time));
+    for (const auto& heard : listener.beats) {
+      // A beat wanted before the song starts can only come as it starts.
+      if (heard.beat.time < -c.offset) continue;
+      worst = std::max(worst, std::abs(heard.heard - c.offset - heard.beat.time));
+    }
     EXPECT_LE(worst, 0.0101);
   }
 }

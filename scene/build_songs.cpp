@@ -16,6 +16,7 @@
 #include "scene/scene_builder.h"
 #include "scene/screen_layout.h"
 #include "screens/ui_widgets.h"
+#include "songs/audio_offset.h"
 #include "songs/controller_songs.h"
 #include "songs/music.h"
 #include "songs/song_address.h"
@@ -85,6 +86,7 @@ void BuildSongs(SceneBuilder& builder) {
   auto& source = songs.gameObject().AddComponent<engine::AudioSource>();
   auto& player = songs.gameObject().AddComponent<songs::SongPlayer>();
   player.source = &source;
+  player.SetAudioOffset(songs::StoredAudioOffsetMs() / 1000.0);
   songs.player = &player;
   songs.audioFolder = builder.options.contentRoot + "/Audio";
   songs.contentBaseAddress = ContentBaseSetting(builder.options);

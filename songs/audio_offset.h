@@ -14,4 +14,9 @@ inline constexpr int kMaxAudioOffsetMs = 200;
 // A stored value outside the range (an old or edited save) is clamped to it, and logged.
 [[nodiscard]] int ClampAudioOffsetMs(int milliseconds);
 
+// The saved offset in milliseconds, clamped; 0 when none was ever saved.
+[[nodiscard]] int StoredAudioOffsetMs();
+// Clamps, writes and saves it.
+void StoreAudioOffsetMs(int milliseconds);
+
 }  // namespace vok::songs

@@ -2,8 +2,6 @@
 // otherwise drag the offset by tens of milliseconds.
 #include "songs/tap_calibration.h"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -21,14 +19,6 @@ double Median(std::vector<double>& values) {
 }
 
 }  // namespace
-
-int ClampAudioOffsetMs(int milliseconds) {
-  const int clamped = std::clamp(milliseconds, kMinAudioOffsetMs, kMaxAudioOffsetMs);
-  if (clamped != milliseconds)
-    spdlog::warn("audio offset {} ms is outside {}..{} ms; using {} ms", milliseconds, kMinAudioOffsetMs,
-                 kMaxAudioOffsetMs, clamped);
-  return clamped;
-}
 
 std::optional<double> RobustMedian(std::vector<double> values, double outlier, int fewest) {
   if (values.empty()) return std::nullopt;

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include "core/storage.h"
 #include "songs/audio_offset.h"
+#include "tests/support/bound_preferences.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -70,6 +73,22 @@ TEST(AudioOffset, StoredValuesOutsideTheRangeAreClamped) {
   EXPECT_EQ(vok::songs::ClampAudioOffsetMs(-200), -200);
   EXPECT_EQ(vok::songs::ClampAudioOffsetMs(5000), 200);
   EXPECT_EQ(vok::songs::ClampAudioOffsetMs(-201), -200);
+}
+
+TEST(AudioOffset, SavedInTheRealPreferencesFileAndClampedOnTheWayInAndOut) {
+  testsupport::TempDir dir{"offset"};
+  testsupport::BoundPreferences prefs{dir / "prefs.sqlite3"};
+  prefs.Reopen();
+  EXPECT_EQ(vok::songs::StoredAudioOffsetMs(), 0) << "never calibrated";
+  vok::songs::StoreAudioOffsetMs(-35);
+  prefs.Reopen();
+  EXPECT_EQ(vok::songs::StoredAudioOffsetMs(), -35);
+  vok::songs::StoreAudioOffsetMs(900);
+  EXPECT_EQ(vok::Storage::GetInt(vok::songs::kAudioOffsetKey), 200);
+  // An edited save reads inside the range too.
+  vok::Storage::SetInt(vok::songs::kAudioOffsetKey, -4000);
+  EXPECT_EQ(vok::songs::StoredAudioOffsetMs(), -200);
+  prefs.Close();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gameplay/control_touch_area.h"
 #include "gameplay/counter.h"
 #include "gameplay/display_level_progress.h"
+#include "scene/build_calibration.h"
 #include "scene/build_songs.h"
 #include "scene/build_store.h"
 #include "scene/scene_builder.h"
@@ -54,13 +55,7 @@ using engine::Vec2;
 const layout::Box kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
 
 ui::ButtonLook Look(Color face, float radius) {
-  return {face,
-          radius,
-          layout::kButtonDepth,
-          layout::kButtonShadeFactor,
-          layout::kPressScale,
-          layout::kPressTime,
-          layout::kReleaseTime};
+  return layout::CandyLook(face, radius);
 }
 
 void AddClickSound(GameObject& object, const engine::AudioClip& clip) {
@@ -290,6 +285,12 @@ void AddMenu(SceneBuilder& builder) {
     SetUiName(button.button->gameObject(), round.uiName);
     ui::AddText(*button.face, round.glyph, m::kRoundFont, colour::kWhite);
   }
+  // Above the level bar: the audio offset popup until the more screen holds it.
+  auto sync = ui::AddCandyButton(root, "Calibration", m::kCalibration,
+                                 Look(colour::kPurple, m::kCalibration.size.y / 2),
+                                 [&menu] { menu.OnCalibration(); });
+  SetUiName(sync.button->gameObject(), "menu.calibration");
+  ui::AddText(*sync.face, "SYNC", m::kCalibrationFont, colour::kWhite);
   builder.controller.screens.menu = &menu;
 }
 
@@ -458,6 +459,9 @@ void BuildScreens(SceneBuilder& builder) {
   p.unlock.random = &BuildUnlockRandom(builder, popupsCanvas);
   p.currency.promotion = &BuildCurrencyPromotion(builder, popupsCanvas);
   AddClickSounds(builder);
+  // After the click sounds: a click on the tap pad would sound over the click track it follows.
+  if (auto* menu = builder.controller.screens.menu)
+    menu->calibration = &BuildCalibration(builder, popupsCanvas);
 }
 
 }  // namespace vok::scene

@@ -7,6 +7,7 @@
 
 #include "engine/math.h"
 #include "screens/ui_box.h"
+#include "screens/ui_widgets.h"
 
 namespace vok::scene::layout {
 
@@ -48,6 +49,11 @@ constexpr float kButtonShadeFactor = 0.72f;  // brightness of the lower copy
 constexpr float kPressScale = 0.9f;
 constexpr float kPressTime = 0.06f;
 constexpr float kReleaseTime = 0.12f;
+
+// Every candy button of the screens looks and reacts alike; only the face and its roundness vary.
+inline application::screens::ButtonLook CandyLook(engine::Color face, float radius) {
+  return {face, radius, kButtonDepth, kButtonShadeFactor, kPressScale, kPressTime, kReleaseTime};
+}
 
 // A song label: a pill with a note at its left end and the title in the middle.
 constexpr float kSongPillRadius = 42;
@@ -100,6 +106,9 @@ constexpr float kRoundY = 250;  // the rate and social buttons, from the bottom 
 constexpr float kRoundSpacing = 190;
 constexpr float kRoundSize = 124;
 constexpr float kRoundFont = 66;
+
+constexpr Box kCalibration{{0, 1}, kCentre, {130, -90}, {200, 96}};  // top left: the gems sit top right
+constexpr float kCalibrationFont = 44;
 }  // namespace menu
 
 // ---- screens still to come: a card with a way back ----

@@ -85,6 +85,10 @@ void Menu::OnMore() {
   Leave(*this, Controller::State::MORE);
 }
 
+void Menu::OnCalibration() {
+  if (calibration) calibration->Show();
+}
+
 void Menu::OnFacebook() {
   PublisherLinks::OpenFacebook();
 }

@@ -28,6 +28,10 @@ double WorstGapDeviation(const std::vector<double>& beats) {
   return worst;
 }
 
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.clip.name << " at " << c.clip.bpm << " BPM";
+}
+
 class MetricalLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(MetricalLevel, TracksOneLevelInsideTheOctaveOnTheBeatAndSteadily) {

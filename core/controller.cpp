@@ -28,6 +28,10 @@ void Controller::OnStart() {
   if (flow) flow->OnStart();
 }
 
+void Controller::Update() {
+  if (flow) flow->UpdateStart();
+}
+
 void Controller::ChangeState(State newState, int parameter) {
   if (newState == State::NONE) newState = p;
   if (newState == state) return;

@@ -171,6 +171,8 @@ class Controller : public controllers::Controller {
 
   void OnPause() override;
   void OnResume() override;
+  // Lets a start-up that waits for its inputs poll them.
+  void Update() override;
   [[nodiscard]] engine::Camera* GetCamera() const override;
   [[nodiscard]] std::string GetScreenName() const override;
   [[nodiscard]] int GetSessionCount() const override;

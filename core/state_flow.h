@@ -17,6 +17,8 @@ class StateFlow {
 
   // The start-up after the controller's own: catalogues, skins, services, the first song.
   virtual void OnStart() = 0;
+  // Once a frame: a start-up that waits for its inputs (the remote parameters) polls here.
+  virtual void UpdateStart() {}
 
   virtual void OnMenu() = 0;
   virtual void OnPrepare() = 0;

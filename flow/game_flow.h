@@ -6,6 +6,7 @@
 
 #include "core/controller.h"
 #include "core/state_flow.h"
+#include "platform/remote_startup.h"
 
 namespace vok::application {
 
@@ -14,7 +15,10 @@ class GameFlow : public StateFlow {
   // The controller owns the flow and outlives it.
   explicit GameFlow(Controller& controller) : c_(controller) {}
 
+  // The catalogues, the ad vendor, the banner policy and the level map are read once: the
+  // start-up waits for the remote fetch (or the settings' time-out) before it reads them.
   void OnStart() override;
+  void UpdateStart() override;
 
   void OnMenu() override;
   void OnPrepare() override;
@@ -58,6 +62,10 @@ class GameFlow : public StateFlow {
   [[nodiscard]] int Currency() const override;
 
  private:
+  // Connects the ad layer, loads the catalogues and skins, starts the social SDK and the first
+  // song.
+  void RunStartUp();
+  [[nodiscard]] double WallClock() const;
   // Once the first song has loaded: the currency, overlays, pools, track and ball are built.
   void SetUpScene();
   // Then the process popup closes onto the menu.
@@ -73,6 +81,7 @@ class GameFlow : public StateFlow {
   void UpdateEach(Hook hook);
 
   Controller& c_;
+  platform::RemoteStartup startup_;
 };
 
 }  // namespace vok::application

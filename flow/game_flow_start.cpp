@@ -1,5 +1,9 @@
-// GameFlow's start-up: catalogues and skins first, then the first song behind the process
-// popup; the scene is set up once it has loaded, and the popup closes onto the menu.
+// GameFlow's start-up: the wait for the remote parameters, catalogues and skins, then the first
+// song behind the process popup; the scene is set up once it has loaded, and the popup closes
+// onto the menu.
+#include <chrono>
+#include <thread>
+
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -10,6 +14,7 @@
 #include "gameplay/environment.h"
 #include "gameplay/generator.h"
 #include "platform/ad.h"
+#include "platform/settings.h"
 #include "platform/social_manager.h"
 #include "screens/game.h"
 #include "screens/process.h"
@@ -20,6 +25,29 @@
 namespace vok::application {
 
 void GameFlow::OnStart() {
+  const Settings* settings = Settings::GetInstance();
+  startup_.Begin(WallClock(), settings ? settings->remote.timeout : platform::RemoteStartup::kDefaultTimeout,
+                 [this] { RunStartUp(); });
+}
+
+void GameFlow::UpdateStart() {
+  if (!startup_.waiting()) return;
+  startup_.Poll(WallClock());
+  const engine::Scene* scene = c_.gameObject().scene();
+  if (startup_.waiting() && scene && scene->context().time && scene->context().time->unpaced) {
+    // Unpaced frames would spin through the wait; the fetch needs wall time, not frames.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+double GameFlow::WallClock() const {
+  const engine::Scene* scene = c_.gameObject().scene();
+  const engine::Time* time = scene ? scene->context().time : nullptr;
+  return time ? time->realtimeSinceStartup : 0.0;
+}
+
+void GameFlow::RunStartUp() {
+  platform::Ad::Connect();
   if (c_.controllers.songs) c_.controllers.songs->LoadListSong();
   if (c_.controllers.store) c_.controllers.store->LoadData();
   if (c_.environment) c_.environment->UpdateIndexes();

@@ -155,12 +155,13 @@ void Ad::Unbind() {
   proccess = {};
   services_ = {};
   connected_ = false;
+  mediation_ = false;
   paused_ = false;
   audioPaused_ = false;
 }
 
 bool Ad::Mediation() {
-  return services_.network && AppSettings::GetVendor() == AppSettings::Vendor::MEDIATION;
+  return services_.network && mediation_;
 }
 
 double Ad::Now() {
@@ -198,7 +199,10 @@ void Ad::Connect() {
   counters.lastInterstitialTime = -1;
   counters.lastRewardedVideoTime = -1;
   connected_ = true;
-  if (AppSettings::GetVendor() == AppSettings::Vendor::MEDIATION) {
+  // The vendor is read here once: a later remote value must not send requests to an SDK that
+  // was never started (or leave one started and unused).
+  mediation_ = AppSettings::GetVendor() == AppSettings::Vendor::MEDIATION;
+  if (mediation_) {
     if (services_.network) {
       services_.network->SetListener(&OnNetworkEvent);
       services_.network->Initialize(GetAdvertisingId(), AppSettings::GetMediationKey());

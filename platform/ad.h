@@ -223,6 +223,7 @@ class Ad {
 
   static inline Services services_;
   static inline bool connected_ = false;
+  static inline bool mediation_ = false;  // the vendor Connect found
   static inline bool paused_ = false;
   static inline bool audioPaused_ = false;
 };

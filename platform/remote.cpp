@@ -8,8 +8,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <set>
+#include <sstream>
 
 #include "engine/io/web_requests.h"
 
@@ -72,9 +74,8 @@ void Remote::Parameters::Default(const std::string& key, int value) {
 }
 
 const std::string* Remote::Parameters::Lookup(std::string_view key) {
-  if (remoteLoaded_) {
-    if (auto it = fetched_.find(key); it != fetched_.end()) return &it->second;
-  }
+  const Values& answered = remoteLoaded_ ? fetched_ : kept_;
+  if (auto it = answered.find(key); it != answered.end()) return &it->second;
   // The service's own defaults are the registered values, so both phases fall back to them.
   if (auto it = parameters_.find(key); it != parameters_.end()) return &it->second;
   return nullptr;
@@ -111,7 +112,9 @@ void Remote::Parameters::Update() {
   const int generation = ++generation_;
   remoteLoaded_ = false;
   fetched_.clear();
+  kept_.clear();
   WarnedKeys().clear();
+  if (!source_.empty()) kept_ = ReadKept();
   if (source_.empty()) {
     ActivateDefaults("no remote address is configured");
     return;
@@ -124,16 +127,17 @@ void Remote::Parameters::Update() {
   web_->Get(source_, [generation](engine::WebRequest& request) {
     if (generation != generation_) return;
     if (!request.succeeded()) {
-      ActivateDefaults(fmt::format("the fetch of {} failed ({})", request.url(), request.error()));
+      ActivateKept(fmt::format("the fetch of {} failed ({})", request.url(), request.error()));
       return;
     }
-    Activate(request.text(), request.url());
+    if (Activate(request.text(), request.url())) Keep(fetched_);
   });
 }
 
-void Remote::Configure(engine::WebRequests* web, std::string source) {
+void Remote::Configure(engine::WebRequests* web, std::string source, std::string keptFile) {
   web_ = web;
   source_ = NormaliseSource(source);
+  keptFile_ = std::move(keptFile);
 }
 
 void Remote::Connect() {
@@ -143,32 +147,98 @@ void Remote::Connect() {
 void Remote::ActivateDefaults(std::string_view reason) {
   spdlog::warn("Remote: {}; running on the default parameters", reason);
   fetched_.clear();
+  kept_.clear();
   remoteLoaded_ = true;
 }
 
-void Remote::Activate(std::string_view documentText, std::string_view origin) {
+void Remote::ActivateKept(std::string_view reason) {
+  if (kept_.empty()) return ActivateDefaults(reason);
+  spdlog::warn("Remote: {}; running on the {} parameters fetched in an earlier start", reason, kept_.size());
+  fetched_ = kept_;
+  remoteLoaded_ = true;
+}
+
+std::optional<Remote::Values> Remote::ReadDocument(std::string_view text, std::string_view origin,
+                                                   std::string* why) {
   std::string error;
-  const std::optional<engine::Json> document = engine::ParseJson(documentText, &error);
+  const std::optional<engine::Json> document = engine::ParseJson(text, &error);
   if (!document) {
-    ActivateDefaults(fmt::format("the document from {} is not JSON ({})", origin, error));
-    return;
+    *why = fmt::format("the document from {} is not JSON ({})", origin, error);
+    return std::nullopt;
   }
   if (!document->is_object()) {
-    ActivateDefaults(
-        fmt::format("the document from {} is a JSON {}, not an object", origin, document->type_name()));
-    return;
+    *why = fmt::format("the document from {} is a JSON {}, not an object", origin, document->type_name());
+    return std::nullopt;
   }
-  fetched_.clear();
+  Values values;
   for (const auto& [key, value] : document->items()) {
     if (value.is_null()) {
       spdlog::warn("Remote: parameter '{}' is null; keeping its default", key);
       continue;
     }
     // Texts as they stand; numbers, booleans and nested documents (a song catalogue) as JSON.
-    fetched_[key] = value.is_string() ? value.get<std::string>() : value.dump();
+    values[key] = value.is_string() ? value.get<std::string>() : value.dump();
   }
+  return values;
+}
+
+bool Remote::Activate(std::string_view documentText, std::string_view origin) {
+  std::string why;
+  std::optional<Values> values = ReadDocument(documentText, origin, &why);
+  if (!values) {
+    ActivateKept(why);
+    return false;
+  }
+  fetched_ = std::move(*values);
   remoteLoaded_ = true;
   spdlog::info("Remote: {} parameters activated from {}", fetched_.size(), origin);
+  return true;
+}
+
+// The kept file records the address it came from: a document fetched from another service
+// must not answer for this one.
+Remote::Values Remote::ReadKept() {
+  if (keptFile_.empty()) return {};
+  std::ifstream file(keptFile_, std::ios::binary);
+  if (!file) return {};
+  std::ostringstream text;
+  text << file.rdbuf();
+  std::string error;
+  const std::optional<engine::Json> kept = engine::ParseJson(text.str(), &error);
+  if (!kept || !kept->is_object() || !kept->contains("source") || !(*kept)["source"].is_string() ||
+      !kept->contains("parameters")) {
+    spdlog::warn("Remote: the kept parameters in {} are unreadable{}; ignoring them", keptFile_,
+                 error.empty() ? "" : " (" + error + ")");
+    return {};
+  }
+  if ((*kept)["source"].get<std::string>() != source_) return {};
+  std::string why;
+  std::optional<Values> values = ReadDocument((*kept)["parameters"].dump(), keptFile_, &why);
+  if (!values) {
+    spdlog::warn("Remote: {}; ignoring the kept parameters", why);
+    return {};
+  }
+  return std::move(*values);
+}
+
+// Written beside and renamed over, so that a crash mid-write leaves the older copy whole.
+void Remote::Keep(const Values& values) {
+  if (keptFile_.empty()) return;
+  engine::Json document = engine::Json::object();
+  document["source"] = source_;
+  document["parameters"] = engine::Json(values);
+  const std::string temporary = keptFile_ + ".tmp";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file << document.dump();
+    if (!file.flush()) {
+      spdlog::warn("Remote: cannot write {}; the next start will not know these parameters", temporary);
+      return;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, keptFile_, ec);
+  if (ec) spdlog::warn("Remote: cannot keep the parameters in {} ({})", keptFile_, ec.message());
 }
 
 std::string Remote::NormaliseSource(const std::string& source) {

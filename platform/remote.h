@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -28,17 +29,21 @@ class Remote {
     }
   };
   // `source` is the desktop service's address: a file:// or http(s):// URL, or a file path.
+  // `timeout`: seconds the start-up waits for the fetch before it reads start-up-only keys.
   struct Settings {
     std::vector<ParametersValue> defaultValues;
     std::string source;
+    float timeout = 3;
     static constexpr auto Fields() {
-      return std::make_tuple(ENGINE_JSON_FIELD(Settings, defaultValues), ENGINE_JSON_FIELD(Settings, source));
+      return std::make_tuple(ENGINE_JSON_FIELD(Settings, defaultValues), ENGINE_JSON_FIELD(Settings, source),
+                             ENGINE_JSON_FIELD(Settings, timeout));
     }
   };
 
-  // Two phases: defaults only until the fetch completes, then the fetched values for the rest
-  // of the process. A fetch that fails (no address, no network, server error, not a JSON
-  // object) still completes: the fetched values are then the defaults themselves.
+  // Two phases: until the fetch completes, the last document fetched from the same address in
+  // an earlier start (kept in the data folder, as the phone service keeps it) over the defaults;
+  // then the fetched values for the rest of the process. A fetch that fails (no network, server
+  // error, not a JSON object) still completes, on that kept document or else the defaults.
   class Parameters {
    public:
     static void Default();
@@ -68,13 +73,15 @@ class Remote {
     static inline std::map<std::string, std::string, std::less<>> parameters_;
   };
 
-  // The desktop service: where the one fetch goes. Empty `source`, or no `web`, means no server.
-  static void Configure(engine::WebRequests* web, std::string source);
+  // The desktop service: where the one fetch goes. Empty `source`, or no `web`, means no server
+  // (and no kept document either). `keptFile` holds the last activated document; empty: none.
+  static void Configure(engine::WebRequests* web, std::string source, std::string keptFile = {});
   // Starts the service (Parameters::Update); a service that cannot start is logged and the
   // game runs on the defaults.
   static void Connect();
-  // Activates a fetched document as the service would (public for the stand-in and tests).
-  static void Activate(std::string_view documentText, std::string_view origin);
+  // Activates a fetched document as the service would (public for the stand-in and tests);
+  // false when it is no JSON object, which completes the fetch on the kept values.
+  static bool Activate(std::string_view documentText, std::string_view origin);
   // Completes the fetch with the defaults only, saying why.
   static void ActivateDefaults(std::string_view reason);
 
@@ -84,7 +91,15 @@ class Remote {
 
  private:
   static inline bool remoteLoaded_ = false;
-  static inline std::map<std::string, std::string, std::less<>> fetched_;
+  using Values = std::map<std::string, std::string, std::less<>>;
+  static std::optional<Values> ReadDocument(std::string_view text, std::string_view origin, std::string* why);
+  static Values ReadKept();
+  static void Keep(const Values& values);
+  static void ActivateKept(std::string_view reason);
+
+  static inline Values fetched_;
+  static inline Values kept_;  // answers before the fetch completes and when it fails
+  static inline std::string keptFile_;
   static inline engine::WebRequests* web_ = nullptr;
   static inline std::string source_;
   static inline int generation_ = 0;  // drops the answer of a fetch from an earlier start

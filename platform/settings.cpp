@@ -91,10 +91,6 @@ void Settings::Awake() {
   if (!disableApplicationLogs) WriteSettingsBlock();
 }
 
-void Settings::Start() {
-  Ad::Connect();
-}
-
 void Settings::OnApplicationPause(bool paused) {
   // Local notifications (their subsystem) connect here too once they exist.
   platform::SocialManager::Instance().OnApplicationPause(paused);

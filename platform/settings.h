@@ -33,8 +33,6 @@ class Settings final : public engine::Behaviour, public BuildSettings {
   // Creation step: register the remote defaults, count the session, start attribution and the
   // remote fetch, stamp the session times, write the settings block to the log.
   void Awake() override;
-  // After every scene object exists: connect the ad layer.
-  void Start() override;
   void OnApplicationPause(bool paused) override;
   // A message the platform plug-in sends by method name (its text argument is ignored).
   void SendMessage(std::string_view method, std::string_view text);

@@ -48,7 +48,9 @@ Settings& AddSettings(engine::Scene& scene, const LaunchOptions& options) {
   settings.Load(shipped, options.settingsFile);
   // The command line wins over the build's own address.
   const std::string source = options.remote.empty() ? settings.remote.source : options.remote;
-  platform::Remote::Configure(scene.context().web, source);
+  // The last fetched document lives beside the preferences, as the phone service keeps it.
+  platform::Remote::Configure(scene.context().web, source,
+                              options.dataDir.empty() ? std::string{} : options.dataDir + "/remote.json");
   scene.Add(std::move(object));
   return settings;
 }

@@ -46,6 +46,7 @@ void ControllerSongs::LoadListSong(const engine::Resources& resources, std::stri
   songconfig = ReadSongCatalogue(remoteText, resources);
   leves.clear();
   for (const SongInfo& info : songconfig.data) leves.push_back(SongData::From(info));
+  spdlog::info("Song catalogue: {} songs, the first '{}'", leves.size(), leves.empty() ? "" : leves[0].title);
 }
 
 SongData ControllerSongs::GetCurrentLevel() const {

@@ -105,12 +105,12 @@ T& BuildUnlockPopup(SceneBuilder& builder, GameObject& canvas, const std::string
 
 application::popups::UnlockIndex& BuildUnlockIndex(SceneBuilder& builder, GameObject& canvas) {
   return BuildUnlockPopup<application::popups::UnlockIndex>(builder, canvas, "UnlockIndex", "unlock_index",
-                                                            "unlockindex");
+                                                            "unlock_index");
 }
 
 application::popups::UnlockRandom& BuildUnlockRandom(SceneBuilder& builder, GameObject& canvas) {
   return BuildUnlockPopup<application::popups::UnlockRandom>(builder, canvas, "UnlockRandom", "unlock_random",
-                                                             "unlockrandom");
+                                                             "unlock_random");
 }
 
 application::popups::CurrencyPromotion& BuildCurrencyPromotion(SceneBuilder& builder, GameObject& canvas) {

@@ -56,7 +56,8 @@ TEST_F(SceneNames, EveryNameIsLowerCaseDottedUniqueAndUnderItsPanel) {
     // The banner belongs to the ad overlays but shows without the full-screen ad.
     if (e.name->kind == engine::UiName::Kind::PANEL || e.name->name == "ad.banner") continue;
     const std::string screen = e.name->name.substr(0, e.name->name.find('.'));
-    if (!panels.count(screen)) continue;  // shared elements: the top bar, the play area
+    if (screen == "hud" || screen == "track") continue;  // shared by every screen
+    EXPECT_TRUE(panels.count(screen)) << e.name->name << " names no panel";
     bool under = false;
     for (const engine::GameObject* o = e.object->parent(); o; o = o->parent())
       if (const auto* n = o->GetComponent<engine::UiName>(); n && n->name == screen) under = true;

@@ -61,8 +61,33 @@ desktop_files_validate)
     icon=$share/icons/hicolor/${size}x${size}/apps/com.quiffle.game.png
     file "$icon" | grep -q "PNG image data, $size x $size," || fail "icon $icon: $(file "$icon")"
   done
-  for licence in font-dejavu libsdl2-dev libbullet-dev libmpg123-dev; do
-    [ -s "$share/doc/quiffle/licenses/$licence.txt" ] || fail "no licence text $licence"
+  [ -s "$share/doc/quiffle/licenses/font-dejavu.txt" ] || fail "no licence text for the font"
+  ;;
+licences_cover_linked_libraries)
+  # Every library the game loads must have its licence text shipped: a library added to the build
+  # without one is caught here. The C and C++ runtimes are the system's own.
+  install_to "$work/prefix"
+  game=$work/prefix/bin/quiffle
+  licences=$work/prefix/share/doc/quiffle/licenses
+  ldd "$game" >"$work/ldd.txt" || fail "ldd cannot read $game"
+  paths=()
+  for soname in $(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(awk -v name="$soname" '$1 == name && $3 ~ /^\// {print $3; exit}' "$work/ldd.txt")
+    [[ $soname == ld-linux* ]] && continue
+    [ -n "$path" ] || fail "$soname does not resolve"
+    paths+=("$path")
+  done
+  # dpkg knows a file under the name its package installed, /lib or /usr/lib: ask for both.
+  dpkg -S "${paths[@]}" "${paths[@]/#//usr}" 2>/dev/null | sed -n 's/^\([^:,]*\)[^ ]* \(.*\)$/\1 \2/p' >"$work/owners.txt"
+  for path in "${paths[@]}"; do
+    package=$(awk -v p="$path" '$2 == p || $2 == "/usr" p {print $1; exit}' "$work/owners.txt")
+    [ -n "$package" ] || fail "no Debian package owns $path"
+    case $package in libc6 | libstdc++6 | libgcc-s1) continue ;; esac
+    found=""
+    for text in "$licences"/*.txt; do
+      cmp -s "$text" "/usr/share/doc/$package/copyright" && found=$text
+    done
+    [ -n "$found" ] || fail "no licence text for $path (package $package)"
   done
   ;;
 debian_package_plays)

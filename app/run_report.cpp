@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "core/storage.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "gameplay/camera_controller.h"
@@ -30,6 +31,7 @@ std::string RunLine(const RunRecord& r) {
   line["gems"] = r.gems;
   line["revives"] = r.revives;
   line["offers"] = r.offers;
+  if (!r.saved) line["saved"] = false;
   return line.dump();
 }
 
@@ -38,6 +40,7 @@ RunRecord RunTracker::Finish(const RunSnapshot& now) {
   lost_ = false;
   current_.run = ++finished_;
   current_.gems = now.gems;
+  current_.saved = now.saved;
   return current_;
 }
 
@@ -104,6 +107,7 @@ RunSnapshot RunReport::Snapshot(const application::Controller& c) const {
     }
   }
   if (c.character) now.cause = c.character->lastCause;
+  now.saved = !Storage::saveFailing();
   return now;
 }
 

@@ -26,11 +26,13 @@ struct RunRecord {
   int score = 0;
   int gems = 0;  // owned after the run
   int revives = 0;
-  int offers = 0;  // revive screens shown; a lost run with more offers than revives declined one
+  int offers = 0;     // revive screens shown; a lost run with more offers than revives declined one
+  bool saved = true;  // false while storage refuses saves: the gems are held, not yet on disk
 };
 
 // {"event":"run","run":n,"level":L,"result":"complete"|"lose","progress":P,"cause":"g-p",
-//  "score":S,"gems":G,"revives":R,"offers":O}; `cause` only for a loss.
+//  "score":S,"gems":G,"revives":R,"offers":O}; `cause` only for a loss, "saved":false only
+//  while storage refuses saves.
 [[nodiscard]] std::string RunLine(const RunRecord& record);
 
 // What the game shows at the moment the tracker looks.
@@ -40,6 +42,7 @@ struct RunSnapshot {
   int score = 0;
   int gems = 0;
   std::string_view cause;
+  bool saved = true;
 };
 
 // Contract (feed it the state once per frame):

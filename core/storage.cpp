@@ -20,6 +20,7 @@ int Wrap(std::int64_t value) {
 void Storage::Bind(engine::Preferences* preferences) {
   preferences_ = preferences;
   warnedUnbound = false;
+  saveFailureNotice_ = nullptr;  // it told of the store bound before
 }
 
 engine::Preferences* Storage::Store(std::string_view what) {

@@ -54,7 +54,8 @@ class Storage {
   // True from a save that failed (a full disk) until one succeeds; the values stay in memory
   // and every later Save() tries again.
   [[nodiscard]] static bool saveFailing();
-  // Runs once per process, at the first failed save, so the player is told once.
+  // Runs once, at the first save that fails after it is set, so the player is told once. Bind()
+  // drops it.
   static void OnFirstSaveFailure(std::function<void()> notice);
 
   // "rate" reads 1 when missing; "lastRate" reads 0.

@@ -10,6 +10,7 @@
 #include "core/button.h"
 #include "core/controller.h"
 #include "core/node_accessors.h"
+#include "core/storage.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/canvas.h"
@@ -32,6 +33,7 @@
 #include "screens/promotion.h"
 #include "screens/rate_us.h"
 #include "screens/rent.h"
+#include "screens/storage_notice.h"
 #include "screens/store.h"
 #include "screens/ui_swing.h"
 #include "screens/ui_widgets.h"
@@ -426,6 +428,22 @@ T* ComingSoon(SceneBuilder& builder, GameObject& canvas, std::string name, const
   return screen;
 }
 
+// Over everything, mid-screen between the menu's song and its play button: a full disk is told
+// once, whatever screen is up.
+void AddStorageNotice(GameObject& canvas) {
+  constexpr ui::UiBox kNotice{layout::kTop, layout::kCentre, {0, -975}, {980, 150}};
+  constexpr engine::Color kGround{0.55f, 0.1f, 0.12f, 0.92f};
+  GameObject& holder = ui::AddUiObject(canvas, "StorageNotice", kNotice);
+  auto& notice = holder.AddComponent<application::screens::StorageNotice>();
+  GameObject& panel =
+      ui::AddPanel(holder, "Panel", {layout::kCentre, layout::kCentre, {0, 0}, kNotice.size}, kGround, 28);
+  SetPanelName(panel, "storage");
+  ui::AddText(panel, application::screens::StorageNotice::kText, 40, engine::Color::White());
+  panel.SetActive(false);
+  notice.panel = &panel;
+  Storage::OnFirstSaveFailure([&notice] { notice.Show(); });
+}
+
 }  // namespace
 
 void BuildScreens(SceneBuilder& builder) {
@@ -458,6 +476,7 @@ void BuildScreens(SceneBuilder& builder) {
   p.unlock.index = &BuildUnlockIndex(builder, popupsCanvas);
   p.unlock.random = &BuildUnlockRandom(builder, popupsCanvas);
   p.currency.promotion = &BuildCurrencyPromotion(builder, popupsCanvas);
+  AddStorageNotice(popupsCanvas);
   AddClickSounds(builder);
   // After the click sounds: a click on the tap pad would sound over the click track it follows.
   if (auto* menu = builder.controller.screens.menu)

@@ -445,7 +445,7 @@ void PhysicsWorld::Deliver(const ContactTracker::Touch& touch) {
   if (a->trigger_ || b->trigger_) {
     for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
       if (!IsLive(touch.a, a) || !IsLive(touch.b, b)) return;
-      auto notify = [other](Behaviour& behaviour) { behaviour.OnTriggerEnter(*other); };
+      auto notify = [other = other](Behaviour& behaviour) { behaviour.OnTriggerEnter(*other); };
       GameObject& own = self->gameObject();
       RigidBody* body = self->attachedRigidbody();
       ForEachReceiver(own, notify);

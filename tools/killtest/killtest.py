@@ -39,6 +39,7 @@ def main():
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--quiffle", default=os.path.join(here, "..", "..", "build", "quiffle"))
     parser.add_argument("--data", help="data folder (default: a fresh temporary one)")
+    parser.add_argument("--content", help="content folder, for a quiffle that cannot find its own")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--longest", type=float, default=4.0, help="longest life of one start, seconds")
     args = parser.parse_args()
@@ -50,9 +51,11 @@ def main():
     _, first_level, first_gems = read_save(save)
     started = time.monotonic()
     for kill in range(1, args.kills + 1):
-        game = subprocess.Popen(
-            [args.quiffle, "--headless", "--autoplay", "--runs", "100000", "--network", "none",
-             "--data-dir", data, "--seed", str(args.seed * 100003 + kill)],
+        command = [args.quiffle, "--headless", "--autoplay", "--runs", "100000", "--network", "none",
+                   "--data-dir", data, "--seed", str(args.seed * 100003 + kill)]
+        if args.content:
+            command += ["--content", args.content]
+        game = subprocess.Popen(command,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         time.sleep(draw.uniform(0.05, args.longest))
         if game.poll() is not None:

@@ -92,7 +92,12 @@ TEST(RunLine, NamesTheCauseOnlyForALoss) {
   const auto json = nlohmann::json::parse(RunLine(complete));
   EXPECT_EQ(json["result"], "complete");
   EXPECT_FALSE(json.contains("cause"));
+  EXPECT_FALSE(json.contains("saved"));
   EXPECT_EQ(json["revives"], 1);
+
+  // Gems the disk has refused so far are not reported as saved.
+  complete.saved = false;
+  EXPECT_EQ(nlohmann::json::parse(RunLine(complete))["saved"], false);
 }
 
 }  // namespace

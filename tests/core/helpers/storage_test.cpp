@@ -3,6 +3,7 @@
 #include "core/storage.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "tests/support/bound_preferences.h"
 #include "tests/support/temp_dir.h"
@@ -82,6 +83,32 @@ TEST_F(StorageFile, SavesInsideATransactionWaitForTheOutermostEnd) {
   Reopen();
   EXPECT_EQ(vok::Storage::GetInt("values.level"), 1);
   EXPECT_EQ(vok::Storage::GetInt("values.currency"), 10);
+}
+
+TEST_F(StorageFile, AFailingSaveTellsOnceAndKeepsTheValuesForTheNextSave) {
+  int notices = 0;
+  vok::Storage::OnFirstSaveFailure([&notices] { ++notices; });
+  vok::Storage::SetInt("values.currency", 10);
+  vok::Storage::Save();
+  {
+    // Another process holds the write lock: every save fails until it lets go.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (int run = 2; run <= 4; ++run) {
+      vok::Storage::SetInt("values.currency", 10 * run);
+      vok::Storage::Save();
+    }
+    EXPECT_TRUE(vok::Storage::saveFailing());
+    EXPECT_EQ(vok::Storage::GetInt("values.currency"), 40);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  }
+  EXPECT_EQ(notices, 1);
+  vok::Storage::Save();
+  EXPECT_FALSE(vok::Storage::saveFailing());
+  Reopen();
+  EXPECT_EQ(vok::Storage::GetInt("values.currency"), 40);
 }
 
 TEST_F(StorageFile, DeleteKeyAndClearRemoveValues) {

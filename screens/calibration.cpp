@@ -45,7 +45,7 @@ engine::AudioClip MakeClickTrack(double bpm, int countIn, int clicks, double lea
   pcm.channels = 2;
   const double beat = 60.0 / bpm;
   const double seconds = lead + (countIn + clicks) * beat;
-  pcm.samples.assign(static_cast<size_t>(seconds * pcm.sampleRate) * 2, 0.0f);
+  pcm.samples.assign(static_cast<size_t>(seconds * pcm.sampleRate) * 2, 0);
   for (int c = 0; c < countIn + clicks; ++c) {
     const double hz = c < countIn ? 1500.0 : 1000.0;
     const long start = std::lround((lead + c * beat) * pcm.sampleRate);
@@ -55,7 +55,7 @@ engine::AudioClip MakeClickTrack(double bpm, int countIn, int clicks, double lea
       const double t = static_cast<double>(i) / pcm.sampleRate;
       // A sharp attack and a fast decay: the ear places it at its start.
       const float v = static_cast<float>(0.8 * std::sin(2.0 * M_PI * hz * t) * std::exp(-t / 0.008));
-      pcm.samples[at] = pcm.samples[at + 1] = v;
+      pcm.samples[at] = pcm.samples[at + 1] = engine::ToSample(v);
     }
   }
   return engine::AudioClip::FromPcm(std::move(pcm), "click track");

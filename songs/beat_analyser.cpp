@@ -27,6 +27,14 @@ double MedianTempo(const std::vector<double>& beats) {
 }  // namespace
 
 BeatAnalysis BeatAnalyser::Analyse(std::span<const float> mono, int sampleRate) const {
+  return Analyse(SpanMono(mono), sampleRate);
+}
+
+BeatAnalysis BeatAnalyser::Analyse(const engine::PcmBuffer& pcm) const {
+  return Analyse(PcmMono(pcm), pcm.sampleRate);
+}
+
+BeatAnalysis BeatAnalyser::Analyse(const MonoSamples& mono, int sampleRate) const {
   BeatAnalysis analysis;
   if (sampleRate <= 0 || mono.size() < kShortestSeconds * sampleRate) {
     spdlog::warn("beat analysis: {} samples at {} Hz is too short to hold a beat; no beats", mono.size(),

@@ -1,4 +1,4 @@
-// Decode, fold to mono, analyse.
+// Decode and analyse; the channels are folded to mono as the analyser reads them.
 #include "songs/beat_file_analysis.h"
 
 #include <spdlog/spdlog.h>
@@ -16,8 +16,7 @@ std::optional<BeatAnalysis> AnalyseFile(const std::string& path, std::string* er
     if (error) *error = reason;
     return std::nullopt;
   }
-  const std::vector<float> mono = engine::ToMono(*pcm);
-  return analyser.Analyse(mono, pcm->sampleRate);
+  return analyser.Analyse(*pcm);
 }
 
 }  // namespace vok::songs

@@ -1,6 +1,7 @@
-// Onset envelope. The window is short (about 23 ms) and the hop about 5.8 ms, so beats land within
-// a few milliseconds; the flux compares frames two hops apart, which is as sharp as one hop but
-// far less noisy with windows that overlap this much.
+// Onset envelope. The song is read a window at a time and only the envelope is kept, so what the
+// analysis holds grows by about 2 KB a second of song. The window is short (about 23 ms) and the hop
+// about 5.8 ms, so beats land within a few milliseconds; the flux compares frames two hops apart, which is as
+// sharp as one hop but far less noisy with windows that overlap this much.
 #include "songs/onset_envelope.h"
 
 #include <kiss_fftr.h>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+#include "songs/mono_samples.h"
 
 namespace vok::songs {
 namespace {
@@ -59,6 +62,10 @@ struct FftrDeleter {
 }  // namespace
 
 OnsetEnvelope ComputeOnsetEnvelope(std::span<const float> mono, int sampleRate) {
+  return ComputeOnsetEnvelope(SpanMono(mono), sampleRate);
+}
+
+OnsetEnvelope ComputeOnsetEnvelope(const MonoSamples& mono, int sampleRate) {
   OnsetEnvelope envelope;
   if (sampleRate <= 0) return envelope;
   const int windowSize = WindowSize(sampleRate);
@@ -90,10 +97,10 @@ OnsetEnvelope ComputeOnsetEnvelope(std::span<const float> mono, int sampleRate) 
 
   for (size_t f = 0; f < frames; ++f) {
     const long start = static_cast<long>(f) * hop - lead;
-    for (int i = 0; i < windowSize; ++i) {
-      const long at = start + i;
-      input[i] = at >= 0 ? mono[at] * window[i] : 0.0f;
-    }
+    const size_t before = start < 0 ? static_cast<size_t>(std::min<long>(-start, windowSize)) : 0;
+    std::fill(input.begin(), input.begin() + before, 0.0f);
+    mono.Read(static_cast<size_t>(std::max(0L, start)), std::span(input).subspan(before));
+    for (int i = 0; i < windowSize; ++i) input[i] *= window[i];
     kiss_fftr(fft.get(), input.data(), spectrum.data());
     auto& current = history[f % history.size()];
     const auto& previous = history[(f + history.size() - kFluxLag) % history.size()];

@@ -19,7 +19,10 @@ struct OnsetEnvelope {
   [[nodiscard]] double TimeOf(double frame) const { return firstFrameTime + frame / frameRate; }
 };
 
+class MonoSamples;
+
 // Pure and thread-safe. Empty for input shorter than one analysis window or a rate <= 0.
+[[nodiscard]] OnsetEnvelope ComputeOnsetEnvelope(const MonoSamples& mono, int sampleRate);
 [[nodiscard]] OnsetEnvelope ComputeOnsetEnvelope(std::span<const float> mono, int sampleRate);
 
 }  // namespace vok::songs

@@ -74,8 +74,7 @@ void SongPlayer::Load(std::vector<std::uint8_t> bytes, std::string name, Decoded
       job->decodeDone = true;
     }
     if (clip && !clip->empty()) {
-      const std::vector<float> mono = engine::ToMono(*clip->pcm());
-      auto analysis = std::make_unique<BeatAnalysis>(BeatAnalyser().Analyse(mono, clip->pcm()->sampleRate));
+      auto analysis = std::make_unique<BeatAnalysis>(BeatAnalyser().Analyse(*clip->pcm()));
       std::lock_guard lock(job->mutex);
       job->analysis = std::move(analysis);
       job->analysisDone = true;

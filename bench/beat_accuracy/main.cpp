@@ -107,7 +107,7 @@ std::optional<Row> Measure(const std::string& name, const std::string& path,
     std::fprintf(stderr, "%s: %s; skipped\n", name.c_str(), error.c_str());
     return std::nullopt;
   }
-  const auto analysis = vok::songs::BeatAnalyser().Analyse(engine::ToMono(*pcm), pcm->sampleRate);
+  const auto analysis = vok::songs::BeatAnalyser().Analyse(*pcm);
   row.prepSeconds = Seconds(Clock::now() - start);
   row.duration = pcm->Duration();
   row.bpm = analysis.bpm;

@@ -7,9 +7,10 @@ namespace engine {
 
 AudioClip AudioClip::FromPcm(PcmBuffer pcm, std::string name) {
   if (pcm.channels > 2) {
-    std::vector<float> mono = ToMono(pcm);
+    const std::vector<float> mono = ToMono(pcm);
     pcm.channels = 1;
-    pcm.samples = std::move(mono);
+    pcm.samples.resize(mono.size());
+    for (size_t i = 0; i < mono.size(); ++i) pcm.samples[i] = ToSample(mono[i]);
   }
   if (pcm.sampleRate != Mixer::kSampleRate) pcm = Resample(pcm, Mixer::kSampleRate);
   AudioClip clip;

@@ -73,13 +73,18 @@ std::optional<PcmBuffer> DecodeAudioMemory(std::span<const std::uint8_t> bytes, 
   return DecodeNamed(bytes, "(memory)", error);
 }
 
+std::int16_t ToSample(float value) {
+  const long scaled = std::lround(std::clamp(value, -1.0f, 1.0f) * 32768.0f);
+  return static_cast<std::int16_t>(std::clamp(scaled, -32768L, 32767L));
+}
+
 std::vector<float> ToMono(const PcmBuffer& pcm) {
   const size_t frames = pcm.Frames();
   const size_t channels = static_cast<size_t>(std::max(pcm.channels, 1));
   std::vector<float> mono(frames);
   for (size_t f = 0; f < frames; ++f) {
     float sum = 0;
-    for (size_t c = 0; c < channels; ++c) sum += pcm.samples[f * channels + c];
+    for (size_t c = 0; c < channels; ++c) sum += pcm.Sample(f * channels + c);
     mono[f] = sum / static_cast<float>(channels);
   }
   return mono;
@@ -105,9 +110,9 @@ PcmBuffer Resample(const PcmBuffer& pcm, int targetRate) {
     const size_t i1 = std::min(i0 + 1, inFrames - 1);
     const auto t = static_cast<float>(at - static_cast<double>(i0));
     for (size_t c = 0; c < channels; ++c) {
-      const float a = pcm.samples[i0 * channels + c];
-      const float b = pcm.samples[i1 * channels + c];
-      out.samples[f * channels + c] = a + (b - a) * t;
+      const float a = pcm.Sample(i0 * channels + c);
+      const float b = pcm.Sample(i1 * channels + c);
+      out.samples[f * channels + c] = ToSample(a + (b - a) * t);
     }
   }
   return out;

@@ -11,14 +11,17 @@
 
 namespace engine {
 
-// Interleaved samples in -1..1; Frames() counts one sample per channel.
+// Interleaved 16-bit samples, as the files hold them: half the memory of floats, which for a
+// five-minute song is 50 MB. Frames() counts one sample per channel.
 struct PcmBuffer {
   int sampleRate = 44100;
   int channels = 2;
-  std::vector<float> samples;
+  std::vector<std::int16_t> samples;
 
   [[nodiscard]] size_t Frames() const;
   [[nodiscard]] double Duration() const;  // seconds
+  // Sample i in -1..1.
+  [[nodiscard]] float Sample(size_t i) const { return samples[i] * (1.0f / 32768.0f); }
 };
 
 // Contract for both calls:
@@ -34,6 +37,9 @@ struct PcmBuffer {
 [[nodiscard]] std::optional<PcmBuffer> DecodeAudioFile(const std::string& path, std::string* error = nullptr);
 [[nodiscard]] std::optional<PcmBuffer> DecodeAudioMemory(std::span<const std::uint8_t> bytes,
                                                          std::string* error = nullptr);
+
+// A value in -1..1 as a stored sample (clamped, rounded).
+[[nodiscard]] std::int16_t ToSample(float value);
 
 // The mean of the channels, one value per frame.
 [[nodiscard]] std::vector<float> ToMono(const PcmBuffer& pcm);

@@ -232,7 +232,8 @@ void Mixer::MixVoice(Voice& voice, float gain, std::span<float> out) noexcept {
   const PcmBuffer& pcm = *voice.pcm;
   const size_t frames = pcm.Frames();
   const size_t channels = static_cast<size_t>(pcm.channels);
-  const float* samples = pcm.samples.data();
+  const std::int16_t* samples = pcm.samples.data();
+  constexpr float kScale = 1.0f / 32768.0f;
   const size_t outFrames = out.size() / kChannels;
   const auto length = static_cast<double>(frames);
   double cursor = voice.cursor;
@@ -254,10 +255,10 @@ void Mixer::MixVoice(Voice& voice, float gain, std::span<float> out) noexcept {
     const auto i = static_cast<size_t>(cursor);
     const auto t = static_cast<float>(cursor - static_cast<double>(i));
     const size_t next = i + 1 < frames ? i + 1 : (voice.loop ? 0 : i);
-    const float* a = samples + i * channels;
-    const float* b = samples + next * channels;
-    const float left = a[0] + (b[0] - a[0]) * t;
-    const float right = channels > 1 ? a[1] + (b[1] - a[1]) * t : left;
+    const std::int16_t* a = samples + i * channels;
+    const std::int16_t* b = samples + next * channels;
+    const float left = (a[0] + (b[0] - a[0]) * t) * kScale;
+    const float right = channels > 1 ? (a[1] + (b[1] - a[1]) * t) * kScale : left;
     out[2 * f] += left * gain;
     out[2 * f + 1] += right * gain;
     cursor += voice.pitch;

@@ -84,7 +84,7 @@ Handle OpenHandle(MemoryReader& reader, std::string& error) {
   size_t rateCount = 0;
   mpg123_rates(&rates, &rateCount);
   for (size_t i = 0; i < rateCount; ++i) {
-    mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    mpg123_format(handle.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   }
   if (mpg123_replace_reader_handle(handle.get(), ReadMemory, SeekMemory, nullptr) != MPG123_OK ||
       mpg123_open_handle(handle.get(), &reader) != MPG123_OK) {
@@ -113,12 +113,12 @@ bool AdoptFormat(mpg123_handle* handle, PcmBuffer& pcm, off_t expectedFrames) {
   return rate == pcm.sampleRate && channels == pcm.channels;
 }
 
-// Appends decoded floats; false (and cut to the limit) once the sound passes the longest we keep.
+// Appends decoded samples; false (and cut to the limit) once the sound passes the longest we keep.
 bool Append(PcmBuffer& pcm, const unsigned char* data, size_t bytes) {
-  const size_t count = bytes / sizeof(float);
+  const size_t count = bytes / sizeof(std::int16_t);
   const size_t start = pcm.samples.size();
   pcm.samples.resize(start + count);
-  std::memcpy(pcm.samples.data() + start, data, count * sizeof(float));
+  std::memcpy(pcm.samples.data() + start, data, count * sizeof(std::int16_t));
   const size_t longest = static_cast<size_t>(kMaxDecodedSeconds) * static_cast<size_t>(pcm.sampleRate) *
                          static_cast<size_t>(pcm.channels);
   if (pcm.samples.size() <= longest) return true;
@@ -173,7 +173,6 @@ std::optional<PcmBuffer> DecodeMp3(std::span<const std::uint8_t> bytes, std::str
   }
   // Whole frames only: a cut in the middle of a sample pair must not shift the channels.
   pcm.samples.resize(pcm.Frames() * static_cast<size_t>(pcm.channels));
-  for (float& sample : pcm.samples) sample = std::clamp(sample, -1.0f, 1.0f);
   if (warning.empty() && expectedFrames > 0 &&
       static_cast<double>(pcm.Frames()) < 0.98 * static_cast<double>(expectedFrames) - 1152) {
     warning = fmt::format("MP3 ended early ({} of {} frames)", pcm.Frames(), expectedFrames);

@@ -107,10 +107,8 @@ std::optional<PcmBuffer> DecodeWav(std::span<const std::uint8_t> bytes, std::str
       pcm.channels = format->channels;
       pcm.samples.resize(used / 2);
       const std::uint8_t* data = chunk + 8;
-      for (size_t i = 0; i < pcm.samples.size(); ++i) {
-        const auto value = static_cast<std::int16_t>(ReadU16(data + 2 * i));
-        pcm.samples[i] = static_cast<float>(value) / 32768.0f;
-      }
+      for (size_t i = 0; i < pcm.samples.size(); ++i)
+        pcm.samples[i] = static_cast<std::int16_t>(ReadU16(data + 2 * i));
       return pcm;
     }
     // Chunks are padded to an even size.

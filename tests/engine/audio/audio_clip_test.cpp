@@ -19,16 +19,16 @@ TEST(AudioClip, ASongAtAnotherRateIsResampledToTheMixerKeepingItsLength) {
 }
 
 TEST(AudioClip, MoreThanTwoChannelsAreFoldedToMono) {
-  PcmBuffer six{.sampleRate = Mixer::kSampleRate, .channels = 6, .samples = {0.6f, 0, 0, 0, 0, 0}};
+  PcmBuffer six{.sampleRate = Mixer::kSampleRate, .channels = 6, .samples = {6000, 0, 0, 0, 0, 0}};
   const AudioClip clip = AudioClip::FromPcm(std::move(six));
   EXPECT_EQ(clip.channels(), 1);
   ASSERT_EQ(clip.frames(), 1u);
-  EXPECT_FLOAT_EQ(clip.pcm()->samples[0], 0.1f);
+  EXPECT_EQ(clip.pcm()->samples[0], 1000);
 }
 
 TEST(AudioClip, CopiesShareOneBuffer) {
   const AudioClip clip =
-      AudioClip::FromPcm({.sampleRate = Mixer::kSampleRate, .channels = 2, .samples = {0.1f, 0.2f}}, "blip");
+      AudioClip::FromPcm({.sampleRate = Mixer::kSampleRate, .channels = 2, .samples = {100, 200}}, "blip");
   const AudioClip copy = clip;  // NOLINT(performance-unnecessary-copy-initialization): the point
   EXPECT_EQ(copy.pcm().get(), clip.pcm().get());
   EXPECT_EQ(copy.name(), "blip");

@@ -22,10 +22,11 @@ std::vector<std::uint8_t> ReadFixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-float Rms(const std::vector<float>& samples) {
+float Rms(const PcmBuffer& pcm) {
   double sum = 0;
-  for (const float s : samples) sum += static_cast<double>(s) * s;
-  return samples.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+  for (size_t i = 0; i < pcm.samples.size(); ++i) sum += static_cast<double>(pcm.Sample(i)) * pcm.Sample(i);
+  return pcm.samples.empty() ? 0.0f
+                             : static_cast<float>(std::sqrt(sum / static_cast<double>(pcm.samples.size())));
 }
 
 struct Mp3Case {
@@ -47,8 +48,9 @@ TEST_P(Mp3Fixture, DecodesToTheExactLengthOfTheSourceAudio) {
   EXPECT_EQ(pcm->Frames(), c.frames);
   EXPECT_DOUBLE_EQ(pcm->Duration(), static_cast<double>(c.frames) / c.sampleRate);
   // A sine at -6 dB: clearly audible, never past full scale.
-  EXPECT_GT(Rms(pcm->samples), 0.2f);
-  EXPECT_LE(*std::max_element(pcm->samples.begin(), pcm->samples.end()), 1.0f);
+  EXPECT_GT(Rms(*pcm), 0.2f);
+  // Full scale but not clipped flat: a decoder that wrapped or saturated would sit at the ends.
+  EXPECT_LT(*std::max_element(pcm->samples.begin(), pcm->samples.end()), 32767);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, Mp3Fixture,
@@ -159,7 +161,8 @@ TEST(AudioDecoder, CorruptMiddleOfMp3IsSkippedAndTheRestDecodes) {
   // The damaged fifth may be lost or decode as noise, but the end must still be reached.
   EXPECT_GT(pcm->Duration(), 1.5);
   EXPECT_LE(pcm->Duration(), 2.0);
-  for (const float s : pcm->samples) ASSERT_TRUE(std::isfinite(s) && s >= -1.0f && s <= 1.0f);
+  for (size_t i = 0; i < pcm->samples.size(); ++i)
+    ASSERT_TRUE(pcm->Sample(i) >= -1.0f && pcm->Sample(i) < 1.0f);
 }
 
 struct FailureCase {
@@ -237,10 +240,10 @@ TEST(WavDecoder, ScalesSixteenBitSamplesToUnitRange) {
   ASSERT_TRUE(pcm);
   EXPECT_EQ(pcm->channels, 2);
   EXPECT_EQ(pcm->Frames(), 2u);
-  EXPECT_NEAR(pcm->samples[0], 1.0f, 1e-4f);
-  EXPECT_FLOAT_EQ(pcm->samples[1], -1.0f);
-  EXPECT_FLOAT_EQ(pcm->samples[2], 0.0f);
-  EXPECT_FLOAT_EQ(pcm->samples[3], 0.5f);
+  EXPECT_NEAR(pcm->Sample(0), 1.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(pcm->Sample(1), -1.0f);
+  EXPECT_FLOAT_EQ(pcm->Sample(2), 0.0f);
+  EXPECT_FLOAT_EQ(pcm->Sample(3), 0.5f);
 }
 
 TEST(WavDecoder, SkipsUnknownOddSizedChunksBeforeTheFormat) {
@@ -250,7 +253,7 @@ TEST(WavDecoder, SkipsUnknownOddSizedChunksBeforeTheFormat) {
   EXPECT_EQ(pcm->sampleRate, 22050);
   EXPECT_EQ(pcm->channels, 1);
   ASSERT_EQ(pcm->samples.size(), 1u);
-  EXPECT_FLOAT_EQ(pcm->samples[0], 0.25f);
+  EXPECT_FLOAT_EQ(pcm->Sample(0), 0.25f);
 }
 
 TEST(WavDecoder, ReadsTheExtensibleHeaderOfPcm) {
@@ -258,7 +261,7 @@ TEST(WavDecoder, ReadsTheExtensibleHeaderOfPcm) {
       test::MakeWav({.encoding = 0xFFFE, .channels = 1, .samples = {16384, -16384}, .extensible = true});
   const auto pcm = DecodeAudioMemory(bytes);
   ASSERT_TRUE(pcm);
-  EXPECT_EQ(pcm->samples, (std::vector<float>{0.5f, -0.5f}));
+  EXPECT_EQ(pcm->samples, (std::vector<std::int16_t>{16384, -16384}));
 }
 
 TEST(WavDecoder, SoundsLongerThanFifteenMinutesAreCutThere) {
@@ -278,25 +281,27 @@ TEST(WavDecoder, DataCutShortKeepsTheWholeFramesThatArrived) {
 }
 
 TEST(PcmConversions, ToMonoAveragesTheChannels) {
-  const PcmBuffer stereo{.sampleRate = 100, .channels = 2, .samples = {1.0f, 0.0f, -0.5f, -0.5f}};
-  EXPECT_EQ(ToMono(stereo), (std::vector<float>{0.5f, -0.5f}));
+  const PcmBuffer stereo{.sampleRate = 100, .channels = 2, .samples = {16384, 0, -16384, -16384}};
+  EXPECT_EQ(ToMono(stereo), (std::vector<float>{0.25f, -0.5f}));
 }
 
 TEST(PcmConversions, ResamplingKeepsDurationAndInterpolatesBetweenFrames) {
   PcmBuffer ramp{.sampleRate = 22050, .channels = 2, .samples = {}};
-  for (int f = 0; f < 22050; ++f) ramp.samples.insert(ramp.samples.end(), {f / 22050.0f, -f / 22050.0f});
+  // Frame f holds f and -f: the ramp must fit 16 bits.
+  for (int f = 0; f < 22050; ++f)
+    ramp.samples.insert(ramp.samples.end(), {static_cast<std::int16_t>(f), static_cast<std::int16_t>(-f)});
   const PcmBuffer up = Resample(ramp, 44100);
   EXPECT_EQ(up.sampleRate, 44100);
   EXPECT_EQ(up.channels, 2);
   EXPECT_EQ(up.Frames(), 44100u);
   EXPECT_DOUBLE_EQ(up.Duration(), ramp.Duration());
   // Frame 2k+1 of the result sits halfway between input frames k and k+1.
-  EXPECT_NEAR(up.samples[2 * 201], (100.5f) / 22050.0f, 1e-6f);
-  EXPECT_NEAR(up.samples[2 * 201 + 1], -(100.5f) / 22050.0f, 1e-6f);
+  EXPECT_NEAR(up.samples[2 * 201], 100.5f, 0.5f);
+  EXPECT_NEAR(up.samples[2 * 201 + 1], -100.5f, 0.5f);
 
   const PcmBuffer down = Resample(ramp, 11025);
   EXPECT_EQ(down.Frames(), 11025u);
-  EXPECT_NEAR(down.samples[2 * 100], 200.0f / 22050.0f, 1e-6f);
+  EXPECT_EQ(down.samples[2 * 100], 200);
 }
 
 TEST(PcmConversions, ResamplingADecodedSongToTheMixerRate) {
@@ -304,7 +309,7 @@ TEST(PcmConversions, ResamplingADecodedSongToTheMixerRate) {
   ASSERT_TRUE(pcm);
   const PcmBuffer atMixerRate = Resample(*pcm, 44100);
   EXPECT_EQ(atMixerRate.Frames(), 66150u);
-  EXPECT_NEAR(Rms(atMixerRate.samples), Rms(pcm->samples), 0.01f);
+  EXPECT_NEAR(Rms(atMixerRate), Rms(*pcm), 0.01f);
 }
 
 }  // namespace

@@ -190,8 +190,9 @@ TEST(Mixing, SumsVoicesAndClampsTheResult) {
       mixer.Play(v);
     }
     const auto out = MixFrames(mixer, 1);
-    EXPECT_FLOAT_EQ(out[0], c.expected) << c.a << " + " << c.b;
-    EXPECT_FLOAT_EQ(out[1], c.expected) << c.a << " + " << c.b;
+    // Within two 16-bit steps: the clips hold their levels as 16-bit samples.
+    EXPECT_NEAR(out[0], c.expected, 2.0f / 32768) << c.a << " + " << c.b;
+    EXPECT_NEAR(out[1], c.expected, 2.0f / 32768) << c.a << " + " << c.b;
   }
 }
 
@@ -215,15 +216,15 @@ TEST(Mixing, KeepsStereoSidesApartAndSpreadsMonoToBoth) {
   OneVoice mono(RampClip(100));
   mono.mixer.Seek(mono.voice, 50 * kFrame);
   const auto out = MixFrames(mono.mixer, 1);
-  EXPECT_FLOAT_EQ(out[0], 50 / 1e5f);
-  EXPECT_FLOAT_EQ(out[1], 50 / 1e5f);
+  EXPECT_FLOAT_EQ(out[0], 50 * test::kRampStep);
+  EXPECT_FLOAT_EQ(out[1], 50 * test::kRampStep);
 }
 
 TEST(Mixing, FractionalPitchInterpolatesBetweenSamples) {
   OneVoice one(RampClip(100));
   one.mixer.SetPitch(one.voice, 0.5f);
   const auto out = MixFrames(one.mixer, 4);
-  for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[2 * f], 0.5f * f / 1e5f, 1e-9f) << "frame " << f;
+  for (int f = 0; f < 4; ++f) EXPECT_NEAR(out[2 * f], 0.5f * f * test::kRampStep, 1e-9f) << "frame " << f;
 }
 
 TEST(Voices, AReleasedHandleNoLongerControlsItsReusedSlot) {

@@ -10,7 +10,8 @@ namespace engine::test {
 inline AudioClip ConstantClip(double seconds, float left, float right) {
   PcmBuffer pcm{.sampleRate = Mixer::kSampleRate, .channels = 2, .samples = {}};
   const auto frames = static_cast<size_t>(seconds * Mixer::kSampleRate);
-  for (size_t f = 0; f < frames; ++f) pcm.samples.insert(pcm.samples.end(), {left, right});
+  for (size_t f = 0; f < frames; ++f)
+    pcm.samples.insert(pcm.samples.end(), {ToSample(left), ToSample(right)});
   return AudioClip::FromPcm(std::move(pcm), "constant");
 }
 
@@ -18,10 +19,12 @@ inline AudioClip ConstantClip(double seconds, float level) {
   return ConstantClip(seconds, level, level);
 }
 
-// Mono; frame f holds f / 1e5, so a mixed value reads back as the position it was taken at.
+// Mono; frame f holds the sample value f (f / 32768), so a mixed value reads back as the position
+// it was taken at. At most 32767 frames.
+inline constexpr float kRampStep = 1.0f / 32768.0f;
 inline AudioClip RampClip(size_t frames) {
   PcmBuffer pcm{.sampleRate = Mixer::kSampleRate, .channels = 1, .samples = {}};
-  for (size_t f = 0; f < frames; ++f) pcm.samples.push_back(static_cast<float>(f) / 1e5f);
+  for (size_t f = 0; f < frames; ++f) pcm.samples.push_back(static_cast<std::int16_t>(f));
   return AudioClip::FromPcm(std::move(pcm), "ramp");
 }
 

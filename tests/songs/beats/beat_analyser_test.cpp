@@ -7,6 +7,7 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/audio/audio_decoder.h"
 #include "songs/beat_f_measure.h"
 #include "tests/songs/beats/synthetic_loop.h"
 
@@ -92,6 +93,24 @@ TEST(BeatAnalyser, WorksAtOtherSampleRates) {
   const auto analysis = BeatAnalyser().Analyse(half, loop.sampleRate / 2);
   EXPECT_NEAR(analysis.bpm, 108, 0.02 * 108);
   EXPECT_GE(ScoreBeats(loop.beats, analysis.beats).fMeasure, 0.95);
+}
+
+TEST(BeatAnalyser, ASongReadStereoFindsWhatItsMonoCopyFinds) {
+  // The song player hands the analyser the decoded stereo song; it folds the channels as it reads.
+  const auto loop = beats_test::MakeLoop(Groove::BACKBEAT, 112, 8.0);
+  engine::PcmBuffer stereo;
+  stereo.sampleRate = loop.sampleRate;
+  stereo.channels = 2;
+  for (size_t i = 0; i < loop.mono.size(); ++i) {
+    // Unequal channels: a fold that read one channel only would find other beats.
+    stereo.samples.push_back(engine::ToSample(1.5f * loop.mono[i]));
+    stereo.samples.push_back(engine::ToSample(0.5f * loop.mono[i] * (i % 3 == 0 ? 1.0f : -1.0f)));
+  }
+  const auto fromCopy = BeatAnalyser().Analyse(engine::ToMono(stereo), stereo.sampleRate);
+  const auto folded = BeatAnalyser().Analyse(stereo);
+  ASSERT_FALSE(fromCopy.beats.empty());
+  EXPECT_EQ(folded.beats, fromCopy.beats);
+  EXPECT_EQ(folded.bpm, fromCopy.bpm);
 }
 
 TEST(BeatAnalyser, ConcurrentAnalysesMatchSequentialOnes) {

@@ -1,0 +1,172 @@
+// Song memory: how much a song costs the game and its beat analysis. Renders songs of 60 and 300
+// seconds (MP3, as downloaded songs come), puts each in place of song 0 in a copy of the content
+// and runs the game on it as a child process, reading its peak resident memory; then measures
+// the analysis' own peak heap in this process.
+//   bench_song_memory [--game PATH]   (windowed figures need a display: run it under xvfb-run)
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_decoder.h"
+#include "songs/beat_analyser.h"
+#include "tools/beatset/beat_clip.h"
+#include "tools/songgen/lame_encoder.h"
+#include "tools/songgen/wav_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+void Count(void* p) {
+  const long long now = liveBytes.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
+                        static_cast<long long>(malloc_usable_size(p));
+  long long peak = peakBytes.load();
+  while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+  }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  void* p = std::malloc(size ? size : 1);
+  if (!p) throw std::bad_alloc();
+  Count(p);
+  return p;
+}
+void operator delete(void* p) noexcept {
+  if (p) liveBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  operator delete(p);
+}
+
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+
+// A copy of the content tree made of links, with song 0 replaced by `song`.
+bool MakeContent(const fs::path& root, const fs::path& song) {
+  const fs::path source = fs::path(QUIFFLE_SOURCE_DIR) / "content";
+  std::error_code error;
+  fs::create_directories(root / "Audio", error);
+  for (const auto& entry : fs::directory_iterator(source))
+    if (entry.path().filename() != "Audio")
+      fs::create_symlink(entry.path(), root / entry.path().filename(), error);
+  for (const auto& entry : fs::directory_iterator(source / "Audio"))
+    if (entry.path().filename() != "song_0.mp3")
+      fs::create_symlink(entry.path(), root / "Audio" / entry.path().filename(), error);
+  fs::create_symlink(song, root / "Audio" / "song_0.mp3", error);
+  return !error;
+}
+
+std::optional<fs::path> RenderSong(const fs::path& folder, double seconds) {
+  const auto clip = beatset::RenderClip({.name = "long", .bpm = 120, .seconds = seconds});
+  const fs::path wav = folder / ("song_" + std::to_string(static_cast<int>(seconds)) + ".wav");
+  const fs::path mp3 = fs::path(wav).replace_extension(".mp3");
+  std::string error;
+  if (!songgen::WriteWav16(wav.string(), clip.audio, false, &error) ||
+      !songgen::EncodeMp3(wav.string(), mp3.string(), {"long", "bench"}, &error)) {
+    std::fprintf(stderr, "cannot make a %.0f s song: %s\n", seconds, error.c_str());
+    return std::nullopt;
+  }
+  fs::remove(wav);
+  return mp3;
+}
+
+// Peak resident memory of the game run on `content` for 40 s of game time; nullopt if it failed.
+std::optional<double> GamePeakMiB(const std::string& game, const fs::path& content, bool windowed) {
+  const fs::path data = content / (windowed ? "data-window" : "data-headless");
+  std::fflush(stdout);  // the child must not print what is still buffered here
+  const pid_t pid = fork();
+  if (pid < 0) return std::nullopt;
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+    std::vector<std::string> args = {game,        "--content", content.string(), "--data-dir", data.string(),
+                                     "--seconds", "40"};
+    if (!windowed) args.push_back("--headless");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(game.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return std::nullopt;
+  return usage.ru_maxrss / 1024.0;
+}
+
+// The analysis' heap beyond the decoded song it reads.
+double AnalysisPeakMiB(const fs::path& mp3, double* songMiB) {
+  const auto pcm = engine::DecodeAudioFile(mp3.string());
+  if (!pcm) return 0.0;
+  *songMiB = static_cast<double>(pcm->samples.size() * sizeof(pcm->samples[0])) / kMiB;
+  const long long before = liveBytes.load();
+  peakBytes.store(before);
+  const auto analysis = vok::songs::BeatAnalyser().Analyse(*pcm);
+  (void)analysis;
+  return static_cast<double>(peakBytes.load() - before) / kMiB;
+}
+
+std::string Figure(const std::optional<double>& value) {
+  if (!value) return "n/a";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", *value);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string game = QUIFFLE_GAME;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--game") game = argv[++i];
+  const bool display = std::getenv("DISPLAY") != nullptr;
+  char folderName[] = "/tmp/song-memory-XXXXXX";
+  if (!mkdtemp(folderName)) return 1;
+  const fs::path folder = folderName;
+
+  std::printf("%-8s %10s %14s %14s %14s\n", "song", "PCM MiB", "headless MiB", "windowed MiB",
+              "analysis MiB");
+  struct Song {
+    const char* name;
+    std::optional<fs::path> file;
+  };
+  std::vector<Song> songs = {{"87 s", fs::path(QUIFFLE_SOURCE_DIR) / "content/Audio/song_0.mp3"},
+                             {"60 s", RenderSong(folder, 60)},
+                             {"300 s", RenderSong(folder, 300)}};
+  for (const auto& song : songs) {
+    if (!song.file) continue;
+    const fs::path content = folder / (std::string("content-") + song.name);
+    if (!MakeContent(content, *song.file)) {
+      std::fprintf(stderr, "cannot link a content tree at %s\n", content.c_str());
+      continue;
+    }
+    double pcmMiB = 0.0;
+    const double analysis = AnalysisPeakMiB(*song.file, &pcmMiB);
+    const auto headless = GamePeakMiB(game, content, false);
+    const auto windowed = display ? GamePeakMiB(game, content, true) : std::nullopt;
+    std::printf("%-8s %10.1f %14s %14s %14.1f\n", song.name, pcmMiB, Figure(headless).c_str(),
+                Figure(windowed).c_str(), analysis);
+  }
+  if (!display) std::printf("(no display: run under xvfb-run for the windowed figures)\n");
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  return 0;
+}

@@ -79,10 +79,22 @@ void Element::ApplyRole(bool enemy) {
     const Environment::ColorSkin& skin = environment->GetColorSkin();
     UpdateColor(enemy ? skin.enemy : skin.ball);
   }
+}
+
+void Element::UpdateLayer(int layer) {
+  Entity::UpdateLayer(layer);
   // Enemies carry a pattern as well as a darker colour, so colour-blind players can tell them.
-  const auto pattern = enemy ? engine::Material::Pattern::STRIPES : engine::Material::Pattern::NONE;
+  const auto pattern =
+      layer == kEnemyLayer ? engine::Material::Pattern::STRIPES : engine::Material::Pattern::NONE;
   SetPattern(gameObject(), pattern);
   for (const auto& child : gameObject().children()) SetPattern(*child, pattern);
+  FitBodyToLayer();
+}
+
+// Only friends may be shoved: an enemy that a pushed friend or a pulsing neighbour could move
+// would close the gaps the parts leave for the ball.
+void Element::FitBodyToLayer() {
+  if (auto* body = components.rigidbody) body->SetKinematic(gameObject().layer == kEnemyLayer);
 }
 
 void Element::UpdateData(const level::LineNode& fromNode) {
@@ -100,9 +112,7 @@ void Element::UpdateData(const level::LineNode& fromNode) {
     default:
       break;  // keeps the neutral colour and the previous layer
   }
-  // Only friends may be shoved: an enemy that a pushed friend or a pulsing neighbour could move
-  // would close the gaps the parts leave for the ball.
-  if (auto* body = components.rigidbody) body->SetKinematic(gameObject().layer == kEnemyLayer);
+  FitBodyToLayer();
 }
 
 void Element::SetScale(const engine::Vec3& scale) {

@@ -47,6 +47,9 @@ class Element : public Entity {
   void Reset();
   // Friend or enemy look and layer on the object and its direct children.
   void ApplyRole(bool enemy);
+  // The layer carries the role's stripes and body: the enemy layer is striped and kinematic,
+  // any other plain and dynamic, so an enemy turned friend (a revive) can be blown away.
+  void UpdateLayer(int layer) override;
 
   void LateUpdate() override;
 
@@ -54,6 +57,8 @@ class Element : public Entity {
   void OnStart() override;
   void OnCreate() override;
   void OnDestroy() override;
+
+  void FitBodyToLayer();
 
   // Whether this frame's leaving-the-scene rule sends it back; overridden by groups.
   [[nodiscard]] virtual bool LeavesScene() const;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/node_accessors.h"
 #include "core/storage.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
+#include "engine/material.h"
 #include "engine/mesh_renderer.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
@@ -204,6 +207,34 @@ TEST_F(GameReviveTest, BlocksNearTheBallBecomeFriendsAndThoseWithABodyAreBlownAw
   EXPECT_NE(meshColour(farEnemy), environment->GetColorSkin().ball);
   EXPECT_GT(nearEnemy.gameObject().GetComponent<engine::RigidBody>()->velocity().x, 0.5f);
   EXPECT_NEAR(farEnemy.gameObject().GetComponent<engine::RigidBody>()->velocity().x, 0, 1e-3);
+}
+
+// The block that ended the run, built as the track builds it (its role from the level node, not
+// set by hand): the revive must clear it out of the ball's way, not only recolour it.
+TEST_F(GameReviveTest, TheEnemyThatEndedTheRunIsTurnedAndBlownOutOfTheWay) {
+  auto& killer = AddBlock(*this, {0.9f, 0.5f, 10}, 0, true);
+  Step();
+  application::level::LineNode node;
+  node.decorationType = 1;  // enemy
+  killer.UpdateData(node);
+  Place(killer, {0.9f, 0.5f, 10});
+  auto* body = killer.gameObject().GetComponent<engine::RigidBody>();
+  const auto pattern = [&killer] {
+    return killer.gameObject().children().front()->GetComponent<engine::MeshRenderer>()->material().pattern;
+  };
+  ASSERT_EQ(killer.gameObject().layer, entities::kEnemyLayer);
+  ASSERT_TRUE(body->isKinematic());
+  ASSERT_EQ(pattern(), engine::Material::Pattern::STRIPES);
+  Step();
+
+  game.OnRevive();
+  for (int i = 0; i < 25; ++i) Step();  // half a second
+
+  EXPECT_EQ(killer.gameObject().layer, entities::kFriendLayer);
+  EXPECT_FALSE(body->isKinematic());
+  EXPECT_EQ(pattern(), engine::Material::Pattern::NONE);
+  const engine::Vec3 at = killer.transform().position();
+  EXPECT_GT(std::abs(at.x - 0.9f) + std::abs(at.z - 10), 1.0f) << "the way must be cleared";
 }
 
 TEST_F(GameReviveTest, NothingNearTheBallChangesNothing) {

@@ -188,13 +188,14 @@ void GameFlow::OnFinish() {
   c.generator->OnFinish();
   c.control->OnFinish();
   c.cameras.main->OnFinish();
+  // The counter reports the run before anything resets it: the song's score and progress.
+  c.counter->OnFinish();
   c.generator->Reset();
   c.Reset();
   c.counter->Reset();
   c.generator->OnPrepare();
   if (c.p == State::LOSE || c.p == State::GAME || c.p == State::REVIVE || c.p == State::COMPLETE)
     FinishWithAd();
-  c.counter->OnFinish();
 }
 
 void GameFlow::OnRevive() {

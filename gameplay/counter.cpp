@@ -15,6 +15,7 @@
 #include "gameplay/display_level_progress.h"
 #include "platform/track_counter.h"
 #include "platform/tracker.h"
+#include "songs/controller_songs.h"
 
 namespace vok::application::entities {
 
@@ -68,11 +69,7 @@ void Counter::Save() {
 void Counter::Reset() {
   values.levelProgress.complete = false;
   values.score.update = false;
-  if (!nextLevel) {
-    // The finish resets before it reports the run; keep what the run gained reportable.
-    score_start -= values.score.current;
-    values.score.current = 0;
-  }
+  if (!nextLevel) values.score.current = 0;
   Load();
   UpdateData();
 }
@@ -155,17 +152,23 @@ void Counter::OnTimeStart() {
   currency_start = values.currency;
 }
 
+SongData Counter::PlayingSong() const {
+  const ControllerSongs* songs = controller ? controller->controllers.songs : nullptr;
+  return songs ? songs->PlayingSong() : SongData{};
+}
+
 void Counter::OnTimeFinish() {
   const int played = Times::Now() - values.time;
-  // The song's id, file and unlock type come with the song catalogue.
-  Tracker::SongEvents::SongResult(0, "", "", played, values.score.current - score_start,
-                                  values.currency - currency_start);
+  const SongData song = PlayingSong();
+  Tracker::SongEvents::SongResult(song.id, song.filename, song.unlockType, played,
+                                  values.score.current - score_start, values.currency - currency_start);
   values.playTime = played;
 }
 
 void Counter::OnTimeFail(std::string_view broken) {
-  Tracker::SongEvents::SongFail(0, "", "", Times::Now() - values.time, broken, "",
-                                values.score.current - score_start);
+  const SongData song = PlayingSong();
+  Tracker::SongEvents::SongFail(song.id, song.filename, song.unlockType, Times::Now() - values.time, broken,
+                                "", values.score.current - score_start);
   brokenBall = broken == "ball";
 }
 

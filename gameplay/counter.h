@@ -9,6 +9,7 @@
 
 #include "core/entity.h"
 #include "core/text_node.h"
+#include "songs/song_catalogue.h"
 
 namespace vok::application::entities {
 
@@ -110,6 +111,10 @@ class Counter : public Entity {
 
  protected:
   void OnStart() override;
+
+ private:
+  // What the song events report: the song that played, not the one selected.
+  [[nodiscard]] SongData PlayingSong() const;
 };
 
 }  // namespace vok::application::entities

@@ -53,6 +53,12 @@ SongData ControllerSongs::GetCurrentLevel() const {
   return GetLevel(selection ? selection->Song() : 0);
 }
 
+SongData ControllerSongs::PlayingSong() const {
+  if (loadedIndex_ >= 0 && loadedIndex_ < static_cast<int>(leves.size()))
+    return leves[static_cast<std::size_t>(loadedIndex_)];
+  return GetCurrentLevel();
+}
+
 SongData ControllerSongs::GetLevel(int song) const {
   if (leves.empty()) {
     SongData fallback;

@@ -71,6 +71,8 @@ class ControllerSongs : public Entity, private songs::SongPlayer::Listener {
   virtual void Pause();
   virtual void Resume();
 
+  // The song the player hears: the loaded one, else (before the first load) the current one.
+  [[nodiscard]] SongData PlayingSong() const;
   // Index (in `leves`) of the song whose audio is loaded; -1 before the first.
   [[nodiscard]] int loadedIndex() const { return loadedIndex_; }
   [[nodiscard]] bool isLoading() const { return loading_; }

@@ -146,9 +146,9 @@ TEST_F(Analytics, SongResultAfterARefusedReviveReportsThePointsOfTheRun) {
   counter.values.score.current = 298;  // carried over from the levels before
   counter.OnTimeStart();
   counter.values.score.current += 32;
-  counter.nextLevel = false;  // refused: the finish zeroes the score before it reports
-  counter.Reset();
+  counter.nextLevel = false;  // refused: the finish reports the run, then zeroes the score
   counter.OnFinish();
+  counter.Reset();
   const auto lines = Lines();
   const auto result = std::find_if(lines.begin(), lines.end(),
                                    [](const Json& line) { return line["event"] == "song_result"; });

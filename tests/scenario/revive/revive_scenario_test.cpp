@@ -152,6 +152,19 @@ TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
       EXPECT_TRUE(e["parameters"].contains("progress"));
     }
   }
+  // The declined run's result names the song that played and what the run reached, reported
+  // before the finish reset it.
+  int results = 0;
+  for (const auto& e : events) {
+    if (e["event"] != "song_result") continue;
+    ++results;
+    const auto& p = e["parameters"];
+    EXPECT_EQ(p.value("level", ""), "0");
+    EXPECT_EQ(p.value("name", ""), "song_0.mp3");
+    EXPECT_EQ(p.value("unlock", ""), "free");
+    EXPECT_NE(p.value("progress", "0"), "0");
+  }
+  EXPECT_EQ(results, 1);
 }
 
 TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare) {

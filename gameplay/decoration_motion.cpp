@@ -23,8 +23,9 @@ void DecorationMotion::OnCreate() {
 void DecorationMotion::DoRotate() {
   allowRotate = true;
   const engine::Vec3 turn = node.rotate * (static_cast<float>(d) * -180.0f);
-  RotateBy(kSpinSeconds, turn.x, turn.y, turn.z);
-  Loops();
+  // Linear and incremental: each loop carries on from where the last ended, a steady spin.
+  RotateBy(kSpinSeconds, turn.x, turn.y, turn.z).SetEase(engine::Ease::LINEAR);
+  Loops(-1, engine::LoopType::INCREMENTAL);
   Sequence({});
 }
 

@@ -360,6 +360,10 @@ void Ad::OnResume(bool audio) {
   }
 }
 
+void Ad::OnApplicationPause(bool paused) {
+  if (services_.network) services_.network->OnApplicationPause(paused);
+}
+
 // ---- requests ----
 
 void Ad::ShowBanner(Action action) {

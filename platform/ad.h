@@ -184,6 +184,8 @@ class Ad {
   // Time scale 1 and, with `audio`, the global pause lifted (the music switch keeps its own
   // sources paused, so lifting it never starts music the player turned off).
   static void OnResume(bool audio);
+  // The app went to the background (true) or came back: passed on to the SDK.
+  static void OnApplicationPause(bool paused);
 
   static void OnInterstitialSuccess();
   static void OnInterstitialError();

@@ -224,7 +224,7 @@ void AdNetwork::Raise(Event event, std::string description) {
 }
 
 void AdNetwork::Update(float unscaledDelta) {
-  const float delta = std::max(0.0f, unscaledDelta);
+  const float delta = applicationPaused_ ? 0.0f : std::max(0.0f, unscaledDelta);
   Advance(banner_, Format::BANNER, delta);
   Advance(interstitial_, Format::INTERSTITIAL, delta);
   Advance(rewarded_, Format::REWARDED, delta);

@@ -98,6 +98,11 @@ class AdNetwork {
   // last call. Events raised while delivering wait for the next call, as an SDK's dispatcher does.
   void Update(float unscaledDelta);
 
+  // The system put the app in the background (true) or brought it back: like an SDK, the
+  // stand-in stands still meanwhile (no load finishes, the open ad's countdown waits).
+  void OnApplicationPause(bool paused) { applicationPaused_ = paused; }
+  [[nodiscard]] bool applicationPaused() const { return applicationPaused_; }
+
   [[nodiscard]] const Overlay& overlay() const { return overlay_; }
   [[nodiscard]] const Config& config() const { return config_; }
   [[nodiscard]] static Script ParseScript(std::string_view text);
@@ -120,6 +125,7 @@ class AdNetwork {
   [[nodiscard]] Placement& PlacementOf(Format format);
 
   Config config_;
+  bool applicationPaused_ = false;
   std::function<float()> random_;
   std::function<bool()> online_;
   std::mt19937 generator_{0xad5eed};

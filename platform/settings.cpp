@@ -13,6 +13,7 @@
 #include "core/debug.h"
 #include "core/storage.h"
 #include "core/times.h"
+#include "platform/local_notification.h"
 #include "platform/media.h"
 #include "platform/remote.h"
 #include "platform/social_manager.h"
@@ -92,7 +93,10 @@ void Settings::Awake() {
 }
 
 void Settings::OnApplicationPause(bool paused) {
-  // Local notifications (their subsystem) connect here too once they exist.
+  // A phone may end a paused app without another word: what was written must be on disk now.
+  if (paused) Storage::Save();
+  platform::LocalNotification::Connect(paused);
+  Ad::OnApplicationPause(paused);
   platform::SocialManager::Instance().OnApplicationPause(paused);
 }
 

@@ -10,6 +10,8 @@
 namespace vok::scene {
 
 SceneSession::~SceneSession() {
+  // Preferences written without their own save ("guide.*", "tab.index") survive a clean exit.
+  Storage::Save();
   platform::Remote::Configure(nullptr, "");
   platform::Tracker::Configure({});
   Storage::Bind(nullptr);

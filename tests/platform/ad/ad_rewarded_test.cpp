@@ -240,3 +240,30 @@ INSTANTIATE_TEST_SUITE_P(Displays, AdRewardedRunCounter,
 
 }  // namespace
 }  // namespace vok::platform::testing
+
+namespace vok::platform::testing {
+namespace {
+
+// In the background an SDK stands still: nothing loads and an open video's countdown waits.
+TEST_F(AdRewarded, TheNetworkStandsStillWhileTheAppIsInTheBackground) {
+  Start(AdNetwork::Script::FILL, 0.5f);
+  Ad::OnApplicationPause(true);
+  Run(2);
+  EXPECT_FALSE(network->IsRewardedVideoAvailable());
+  Ad::OnApplicationPause(false);
+  Run(0.6f);
+  ASSERT_TRUE(network->IsRewardedVideoAvailable());
+  Request();
+  Run(0.5f);
+  ASSERT_TRUE(network->overlay().open);
+  Ad::OnApplicationPause(true);
+  Run(5);
+  EXPECT_TRUE(network->overlay().open) << "the 2 s video must not end while the app is away";
+  EXPECT_TRUE(calls.results.empty());
+  Ad::OnApplicationPause(false);
+  Run(3);
+  EXPECT_EQ(calls.results, std::vector<bool>{true});
+}
+
+}  // namespace
+}  // namespace vok::platform::testing

@@ -26,15 +26,19 @@ void PlaceAndPlay(const engine::Transform* anchor, engine::AudioSource& source) 
 
 }  // namespace
 
+// Music off is silence, not a different game: the source still plays, muted, so its clock (and
+// the beats raised from it) runs on.
 void Music::Play(engine::AudioSource* source, float volume, float pitch) {
-  if (!source || !enabled()) return;
+  if (!source) return;
+  source->SetMute(!enabled());
   source->SetVolume(volume);
   source->SetPitch(pitch);
   source->Play();
 }
 
 void Music::Play(const engine::Transform* anchor, engine::AudioSource* source) {
-  if (!source || !enabled()) return;
+  if (!source) return;
+  source->SetMute(!enabled());
   PlaceAndPlay(anchor, *source);
 }
 
@@ -46,19 +50,15 @@ Music::State Music::ChangeState(engine::Scene* scene) {
   const State next = switch_.Toggle();
   if (scene) {
     for (const auto& root : scene->roots())
-      ForEachSource(*root, [next](engine::AudioSource& source) {
-        if (next == State::DISABLE)
-          source.Pause();
-        else
-          source.UnPause();
-      });
+      ForEachSource(*root, [next](engine::AudioSource& source) { source.SetMute(next == State::DISABLE); });
   }
   return next;
 }
 
 void Music::Fade(engine::AudioSource* source, float time, float start, float finish, FadeAction action) {
-  if (!source || !enabled()) return;
+  if (!source) return;
   if (!source->isPlaying()) Play(source, 1, 1);
+  source->SetMute(!enabled());
   source->SetVolume(start);
   engine::Scene* scene = source->gameObject().scene();
   engine::TweenManager* tweens = scene ? scene->context().tweens : nullptr;
@@ -80,6 +80,7 @@ void Music::Fade(engine::AudioSource* source, float time, float start, float fin
 
 void Sound::Play(engine::AudioSource* source, float volume, float pitch) {
   if (!source || !enabled()) return;
+  source->SetMute(false);  // the music switch may have muted every source; effects are the sound switch's
   if (volume > -1) source->SetVolume(volume);
   if (pitch > -1) source->SetPitch(pitch);
   source->Play();
@@ -87,6 +88,7 @@ void Sound::Play(engine::AudioSource* source, float volume, float pitch) {
 
 void Sound::Play(const engine::Transform* anchor, engine::AudioSource* source) {
   if (!source || !enabled()) return;
+  source->SetMute(false);
   PlaceAndPlay(anchor, *source);
 }
 

@@ -1,6 +1,7 @@
 // Music and Sound: the player's music and sound-effect switches, and the play operations that
 // consult them so callers never test a switch themselves. Music also owns the volume fade the
-// song player uses, and pauses or resumes every source of the scene when it is toggled.
+// song player uses, and mutes or unmutes every source of the scene when it is toggled. Music off
+// is silence, not a stopped song: sources play on muted, so the song's clock and beats run.
 #pragma once
 
 #include <functional>
@@ -24,17 +25,17 @@ class Music {
   [[nodiscard]] static State state() { return switch_.state(); }
   [[nodiscard]] static bool enabled() { return switch_.enabled(); }
 
-  // Nothing while music is off; otherwise sets volume and pitch as given and starts the source.
+  // Sets volume and pitch as given and starts the source, muted while music is off.
   static void Play(engine::AudioSource* source, float volume, float pitch);
-  // Nothing while music is off; otherwise moves the source to the anchor's position and plays.
+  // Moves the source to the anchor's position and plays it, muted while music is off.
   static void Play(const engine::Transform* anchor, engine::AudioSource* source);
   static void Stop(engine::AudioSource* source);
-  // Toggles: off pauses every audio source of `scene` (active or not, effects too), on resumes
-  // them all. Stores "states.music", saves, returns the new state.
+  // Toggles: off mutes every audio source of `scene` (active or not, effects too; their clocks
+  // run on), on unmutes them all. Stores "states.music", saves, returns the new state.
   static State ChangeState(engine::Scene* scene);
 
-  // Nothing at all while music is off. Otherwise: a silent source is first started at volume 1,
-  // pitch 1; its volume is set to `start` and eased (in-out sine) to `finish` over `time` seconds
+  // A silent source is first started at volume 1, pitch 1 (muted while music is off); its
+  // volume is set to `start` and eased (in-out sine) to `finish` over `time` seconds
   // on the scene's tweens, and `action` runs with the source at the end. A new fade of the same
   // source replaces the one still running (whose action then never runs).
   static void Fade(engine::AudioSource* source, float time, float start, float finish,

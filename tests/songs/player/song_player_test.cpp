@@ -193,7 +193,8 @@ TEST(SongPlayer, PlayDuckAndRestoreFadeOverTwoSeconds) {
   }
 }
 
-TEST(SongPlayer, WithMusicOffPlayPauseAndResumeNeverStartTheSource) {
+// Music off is silence, not a stopped song: the beats must go on.
+TEST(SongPlayer, WithMusicOffPlayPauseAndResumeRunTheSourceMuted) {
   SongScene s;
   s.LoadSong(ReadFile(kSong));
   audio::Music::ChangeState(&s.scene);
@@ -202,8 +203,11 @@ TEST(SongPlayer, WithMusicOffPlayPauseAndResumeNeverStartTheSource) {
   s.player->Pause();
   s.player->UnPause();
   for (int i = 0; i < 180; ++i) s.Frame(1.0 / 60);
-  EXPECT_FALSE(s.source->isPlaying());
+  EXPECT_TRUE(s.source->isPlaying());
+  EXPECT_TRUE(s.source->mute());
+  EXPECT_GT(s.source->time(), 2.5);
   audio::Music::ChangeState(&s.scene);
+  EXPECT_FALSE(s.source->mute());
 }
 
 TEST(SongPlayer, ASongThatDoesNotDecodeLeavesTheCurrentOnePlaying) {

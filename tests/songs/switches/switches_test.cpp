@@ -116,16 +116,17 @@ TEST_F(Switches, ADamagedStoredValueReadsAsOn) {
   EXPECT_EQ(Music::state(), SwitchState::ENABLE);
 }
 
-TEST_F(Switches, WithMusicOffNoFadeStartsOrChangesASourceNorCompletes) {
+// Music off is silence, not a stopped song: the source plays muted, so its clock (and the
+// beats raised from it) runs on, and the fade completes as it would with music on.
+TEST_F(Switches, WithMusicOffAFadeStartsTheSourceMutedAndItsClockRuns) {
   Music::ChangeState(&scene_);
   bool completed = false;
-  music_->SetVolume(0.4f);
   Music::Fade(music_, 2, 0, 0.7f, [&](engine::AudioSource&) { completed = true; });
-  Music::Play(music_, 1, 1);
   Run(3);
-  EXPECT_FALSE(music_->isPlaying());
-  EXPECT_FLOAT_EQ(music_->volume(), 0.4f);
-  EXPECT_FALSE(completed);
+  EXPECT_TRUE(music_->isPlaying());
+  EXPECT_TRUE(music_->mute());
+  EXPECT_GT(music_->time(), 2.5);
+  EXPECT_TRUE(completed);
 }
 
 TEST_F(Switches, WithMusicOnAFadeStartsASilentSourceAndCompletesOnce) {
@@ -138,19 +139,26 @@ TEST_F(Switches, WithMusicOnAFadeStartsASilentSourceAndCompletesOnce) {
   EXPECT_EQ(completed, 1);
 }
 
-TEST_F(Switches, MusicOffPausesEverySourceAndOnResumesThem) {
+TEST_F(Switches, MusicOffMutesEverySourceWhoseClocksRunOnAndOnUnmutesThem) {
   music_->Play();
   effect_->Play();
   Music::ChangeState(&scene_);
+  EXPECT_TRUE(music_->mute());
+  EXPECT_TRUE(effect_->mute()) << "effects fall silent with the music";
+  const double mutedAt = music_->time();
   Run(0.5);
-  EXPECT_FALSE(music_->isPlaying());
-  EXPECT_FALSE(effect_->isPlaying()) << "effects pause with the music";
-  const double pausedAt = music_->time();
-  Run(0.5);
-  EXPECT_DOUBLE_EQ(music_->time(), pausedAt);
-  Music::ChangeState(&scene_);
   EXPECT_TRUE(music_->isPlaying());
+  EXPECT_GT(music_->time(), mutedAt + 0.4);
+  Music::ChangeState(&scene_);
+  EXPECT_FALSE(music_->mute());
+  EXPECT_FALSE(effect_->mute());
+}
+
+TEST_F(Switches, WithMusicOffASoundEffectStillSoundsWhileSoundIsOn) {
+  Music::ChangeState(&scene_);
+  Sound::Play(effect_, 1, 1);
   EXPECT_TRUE(effect_->isPlaying());
+  EXPECT_FALSE(effect_->mute());
 }
 
 TEST_F(Switches, WithSoundOffPlayLeavesTheSourceAloneButStopStillStops) {

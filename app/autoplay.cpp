@@ -375,8 +375,8 @@ void Autoplay::Steer() {
   drag.cameraVelocity = vc;
   drag.wantedVelocity = WantedVelocity(p, v, holdZ, vc.z);
   if (c.control) {
-    drag.sensitivity = c.control->sensitivity;
-    drag.clampDelta = c.control->clampDelta;
+    drag.sensitivity = c.control->DesignSensitivity();
+    drag.clampDelta = c.control->DesignClampDelta();
   }
   // The step sees the finger's travel since the previous step: spread it over the frames.
   const float framesPerStep = time->fixedDeltaTime > 0 ? time->deltaTime / time->fixedDeltaTime : 1;
@@ -444,7 +444,7 @@ void Autoplay::SteerLikeAPerson() {
   UpdateTrackEdges();
   player_->See(LookAtTheScreen());
   // How far the ball goes for a unit of drag: each step's push decays by a fifth a step.
-  const float sensitivity = c.control ? c.control->sensitivity : 0.16f;
+  const float sensitivity = c.control ? c.control->DesignSensitivity() : 0.08f;
   const float unitsPerDrag = sensitivity * 5 * static_cast<float>(time->fixedDeltaTime);
   targetX_ = player_->aimX();
   DragFinger(player_->FingerMove(time->time, static_cast<float>(time->deltaTime), unitsPerDrag));

@@ -32,7 +32,8 @@ const engine::Input* InputOf(const engine::GameObject& object) {
 engine::Vec2 Control::PointerPosition() const {
   const engine::Input* input = InputOf(gameObject());
   if (!input) return {0, 0};
-  return engine::Letterbox::Fit(input->screenSize).ToDesign(input->pointerPosition());
+  return engine::Letterbox::Fit(input->screenSize).ToDesign(input->pointerPosition()) *
+         kSteeringPixelsPerDesignUnit;
 }
 
 void Control::OnMenu() {

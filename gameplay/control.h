@@ -10,16 +10,20 @@
 namespace vok::application::entities {
 
 // Contract:
-// - Pointer positions are design units of the portrait canvas, y up, whatever the window's
-//   size: a drag across the whole screen steers the same on every device.
+// - Drags are read in steering pixels: a 540 x 960 reference screen (about a phone's width in
+//   points) laid over the window's game area, y up. `sensitivity` and `clampDelta` are per
+//   steering pixel, so on every screen a thumb's drag across a third of it moves the ball about
+//   the track's width (8 units), and a flick is clamped at the same share of the screen.
 // - OnPointerDown/OnPointerUp are called by the full-screen touch area (ControlTouchArea). In
 //   MENU or PREPARE a press hides that screen and enters GAME; the press is the drag origin.
 // - The physics step (FixedUpdate) acts only in GAME while the ball is shown; see SteeringStep.
 // - Once a second, in every state, counter.OnProgress gets the camera's z cut to an integer.
 class Control : public Entity, public StateHooks {
  public:
-  float sensitivity = 0.16f;  // velocity change per design unit of drag per step
-  float clampDelta = 42;      // largest drag taken in one step
+  static constexpr float kSteeringPixelsPerDesignUnit = 540.0f / 1080.0f;
+
+  float sensitivity = 0.16f;  // velocity change per steering pixel of drag per step
+  float clampDelta = 42;      // largest drag taken in one step, in steering pixels
   float speed = 1.5f;         // base run speed handed to the camera
   engine::Vec3 lastMousePos{0, 0, 0};
   float t = 0;  // seconds since the last progress report
@@ -34,12 +38,15 @@ class Control : public Entity, public StateHooks {
   virtual void OnPointerMove() {}
   // True stops the ball; false does nothing.
   void SetActive(bool b);
+  // The same rule per design unit, for a finger moved in design units (the autoplay bot).
+  [[nodiscard]] float DesignSensitivity() const { return sensitivity * kSteeringPixelsPerDesignUnit; }
+  [[nodiscard]] float DesignClampDelta() const { return clampDelta / kSteeringPixelsPerDesignUnit; }
 
   void FixedUpdate() override;
   void LateUpdate() override;
 
  private:
-  // The pointer in design units, y up.
+  // The pointer in steering pixels, y up.
   [[nodiscard]] engine::Vec2 PointerPosition() const;
   bool wasHeld_ = false;
   bool wasInGame_ = false;

@@ -30,9 +30,12 @@ inline vok::LaunchOptions HeadlessOptions(const std::string& dataDir) {
 class HeadlessGame {
  public:
   // Starts the engine only, so a test can seed the stored preferences before BuildScene().
-  explicit HeadlessGame(vok::LaunchOptions launch) : options(std::move(launch)) {
+  explicit HeadlessGame(vok::LaunchOptions launch, int windowWidth = 540, int windowHeight = 960)
+      : options(std::move(launch)) {
     engine::EngineConfig config;
     config.headless = true;
+    config.windowWidth = windowWidth;
+    config.windowHeight = windowHeight;
     config.contentRoot = options.contentRoot;
     config.dataDir = options.dataDir;
     engine = engine::Engine::Create(config, &error);

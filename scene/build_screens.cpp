@@ -461,7 +461,7 @@ void BuildScreens(SceneBuilder& builder) {
 
   GameObject& screensCanvas = *builder.canvases.screens;
   auto& s = builder.controller.screens;
-  s.store = ComingSoon<screens::Store>(builder, screensCanvas, "Store", "store", "STORE");
+  s.store = &BuildStoreScreen(builder, screensCanvas);
   s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent", "rent");
   s.more = ComingSoon<screens::More>(builder, screensCanvas, "More", "more", "SETTINGS");
   s.wheel = ComingSoon<screens::Wheel>(builder, screensCanvas, "Wheel", "wheel", "LUCKY WHEEL");

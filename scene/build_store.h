@@ -5,11 +5,14 @@
 #include "engine/game_object.h"
 #include "scene/scene_builder.h"
 #include "screens/currency_promotion.h"
+#include "screens/store.h"
 #include "store/unlock_index.h"
 #include "store/unlock_random.h"
 
 namespace vok::scene {
 
+// Under `canvas` (the screens canvas), hidden until the STORE state shows it.
+application::screens::Store& BuildStoreScreen(SceneBuilder& builder, engine::GameObject& canvas);
 // Under `canvas` (the popups canvas), hidden until shown.
 application::popups::CurrencyPromotion& BuildCurrencyPromotion(SceneBuilder& builder,
                                                                engine::GameObject& canvas);

@@ -43,4 +43,9 @@ void PublisherLinks::OpenInstagram() {
   if (HasId(id, "Instagram")) platform::Media::OpenInstagram(id);
 }
 
+void PublisherLinks::OpenYoutube() {
+  const std::string id = Settings::GetYoutubeID(0);
+  if (HasId(id, "YouTube")) platform::Media::OpenYoutube(id);
+}
+
 }  // namespace vok::application::screens

@@ -17,6 +17,7 @@ class PublisherLinks {
   static void OpenFacebook();
   static void OpenTwitter();
   static void OpenInstagram();
+  static void OpenYoutube();
 };
 
 }  // namespace vok::application::screens

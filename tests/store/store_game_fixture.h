@@ -27,12 +27,17 @@ using application::Item;
 
 class StoreGame : public ::testing::Test {
  protected:
-  void TearDown() override { game.reset(); }
+  void TearDown() override {
+    game.reset();
+    data.reset();
+  }
 
-  // Starts the game on `saved` preferences and plays it into the menu.
+  // Starts the game, in a data folder of its own, on `saved` preferences and plays it into the menu.
   void Start(const std::map<std::string, int>& saved, std::string network = "none",
              std::string ads = "nofill") {
-    LaunchOptions options = testsupport::HeadlessOptions(data.path());
+    game.reset();
+    data = std::make_unique<testsupport::TempDir>("store");
+    LaunchOptions options = testsupport::HeadlessOptions(data->path());
     options.network = std::move(network);
     options.ads = std::move(ads);
     options.seed = 3;
@@ -85,13 +90,13 @@ class StoreGame : public ::testing::Test {
   // The analytics lines of one event name, in order.
   [[nodiscard]] std::vector<std::string> Analytics(const std::string& event) const {
     std::vector<std::string> lines;
-    std::ifstream file(data / "analytics.jsonl");
+    std::ifstream file(*data / "analytics.jsonl");
     for (std::string line; std::getline(file, line);)
       if (line.find("\"" + event + "\"") != std::string::npos) lines.push_back(line);
     return lines;
   }
 
-  testsupport::TempDir data{"store"};
+  std::unique_ptr<testsupport::TempDir> data;  // before the game, so the game goes first
   std::unique_ptr<testsupport::HeadlessGame> game;
   application::Controller* controller = nullptr;
 };

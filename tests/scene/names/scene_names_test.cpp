@@ -47,9 +47,10 @@ TEST_F(SceneNames, EveryNameIsLowerCaseDottedUniqueAndUnderItsPanel) {
         "rate_us", "present", "currency_promotion", "unlock_index", "unlock_random"})
     EXPECT_TRUE(panels.count(required)) << "no panel named " << required;
   for (const char* required :
-       {"menu.play", "menu.store", "menu.songs", "menu.more", "menu.rate", "prepare.store", "prepare.more",
-        "game.result", "revive.video", "revive.close", "process.progress", "ad.banner", "ad.close",
-        "store.back", "more.back", "wheel.back", "hud.gems", "track.touch"})
+       {"menu.play",    "menu.store",  "menu.songs",   "menu.more",    "menu.rate",        "prepare.store",
+        "prepare.more", "game.result", "revive.video", "revive.close", "process.progress", "ad.banner",
+        "ad.close",     "store.close", "store.video",  "store.tab.0",  "store.tab.1",      "store.tab.2",
+        "more.back",    "wheel.back",  "hud.gems",     "track.touch"})
     EXPECT_TRUE(names.count(required)) << "no element named " << required;
   // An element of a screen sits under that screen's panel, so its first part says where it is.
   for (const auto& e : Named()) {

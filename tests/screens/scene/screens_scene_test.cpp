@@ -106,13 +106,16 @@ TEST_F(ScreensScene, MenuStoreTileOpensTheStoreOnItsFirstTabAndBackReturnsToTheM
 
 namespace {
 
-// Screens still to come must not strand a player: their BACK button returns where they came from.
-TEST_F(ScreensScene, ScreensStillToComeLeadBackWithTheirBackButton) {
+// The store and the screens still to come must not strand a player: their way back returns where
+// they came from.
+TEST_F(ScreensScene, TheStoreAndScreensStillToComeLeadBack) {
   struct Case {
     const char* tile;
     State state;
+    const char* back;
   };
-  const Case cases[] = {{"Store", State::STORE}, {"More", State::MORE}, {"Songs", State::STORE}};
+  const Case cases[] = {
+      {"Store", State::STORE, "Close"}, {"More", State::MORE, "Back"}, {"Songs", State::STORE, "Close"}};
   ASSERT_TRUE(RunUntil(State::MENU, 30));
   for (const auto& c : cases) {
     Frames(40);
@@ -122,8 +125,8 @@ TEST_F(ScreensScene, ScreensStillToComeLeadBackWithTheirBackButton) {
                                   ? static_cast<const vok::Node*>(controller->screens.store)
                                   : static_cast<const vok::Node*>(controller->screens.more);
     ASSERT_NE(screen, nullptr) << c.tile;
-    Frames(30);
-    Tap(CentreOf(*screen, "Back"));
+    Frames(50);
+    Tap(CentreOf(*screen, c.back));
     ASSERT_TRUE(RunUntil(State::MENU, 1)) << c.tile;
     EXPECT_TRUE(controller->screens.menu->states.create) << c.tile;
     // Gone, not merely left behind the menu: a card still up would cover the next run.

@@ -40,6 +40,16 @@ bool HasTagUp(const engine::GameObject* object, std::string_view tag) {
   return false;
 }
 
+void SetTexture(engine::GameObject& root, const std::string& texture) {
+  if (auto* renderer = root.GetComponent<engine::MeshRenderer>())
+    for (auto& material : renderer->materials) material.texture = texture;
+  for (const auto& child : root.children()) SetTexture(*child, texture);
+}
+
+// A picture worn under the full friend colour would turn muddy: it is lit by a paler tint that
+// still says which colour is the ball's.
+constexpr float kPictureTint = 0.45f;
+
 void SetColor(engine::GameObject& root, const engine::Color& color) {
   if (auto* renderer = root.GetComponent<engine::MeshRenderer>())
     for (auto& material : renderer->materials) material.color = color;
@@ -155,7 +165,17 @@ void Character::UpdateBallColor() {
   const auto& skins = environment.settings.skins;
   if (skins.empty()) return;
   const int i = std::clamp(environment.index.colorSkinIndex, 0, static_cast<int>(skins.size()) - 1);
-  const engine::Color color = skins[static_cast<std::size_t>(i)].ball;
+  engine::Color color = skins[static_cast<std::size_t>(i)].ball;
+  const int ball = environment.index.ball;
+  if (ball != wornBall_) {
+    wornBall_ = ball;
+    const std::string texture =
+        ball > 0 && ball != plainBall ? "Balls/" + std::to_string(ball) : std::string{};
+    if (content) SetTexture(content->gameObject(), texture);
+  }
+  if (wornBall_ > 0 && wornBall_ != plainBall)
+    color = {1 + (color.r - 1) * kPictureTint, 1 + (color.g - 1) * kPictureTint,
+             1 + (color.b - 1) * kPictureTint, color.a};
   if (content) SetColor(content->gameObject(), color);
   if (fracturedObject) SetColor(fracturedObject->gameObject(), color);
 }

@@ -43,6 +43,8 @@ class Character : public Entity, public StateHooks {
   Node* content = nullptr;               // the visible model
   Fracture* fracturedObject = nullptr;   // inactive until a loss
   RunPoints points;
+  // The ball drawn in the skin's colour alone; any other ball wears its picture "Balls/{index}".
+  int plainBall = 2006;
   // The cause of the last loss, as reported to the counter ("" before the first).
   std::string lastCause;
 
@@ -67,8 +69,10 @@ class Character : public Entity, public StateHooks {
   void OnFriendTouched(const engine::GameObject& other);
   void AddScore(int points);
   void PlayCrack();
-  // Keeps the ball (and its fragments) in the current skin's friend colour.
+  // Keeps the ball (and its fragments) in the current skin's friend colour, wearing the picture
+  // of the ball the store selected.
   void UpdateBallColor();
+  int wornBall_ = -1;
   [[nodiscard]] bool InGame() const;
 };
 

@@ -13,6 +13,7 @@
 #include "core/node_accessors.h"
 #include "core/text_node.h"
 #include "gameplay/counter.h"
+#include "gameplay/environment.h"
 #include "platform/ad.h"
 #include "platform/track_counter.h"
 #include "platform/tracker.h"
@@ -171,7 +172,9 @@ void DisplayStoreElement::Use() {
   Controller* owner = controller;
   if (item_->type != Item::Type::SONG) {
     store->Hide([owner] {
-      if (owner) owner->ChangeState(State::NONE);
+      if (!owner) return;
+      if (owner->environment) owner->environment->UpdateIndexes();  // the next run wears it
+      owner->ChangeState(State::NONE);
     });
     return;
   }

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "core/button.h"
+#include "engine/mesh_renderer.h"
 #include "engine/ui_name.h"
 #include "engine/ui_query.h"
+#include "gameplay/character.h"
 #include "platform/media.h"
 #include "screens/currency_promotion.h"
 #include "screens/display_store_element.h"
@@ -321,6 +323,33 @@ TEST_F(StoreScreen, TheListBuildsOnlyTheRowsInViewAndRecyclesThemAsItScrolls) {
   EXPECT_LE(most, list.model().MostVisible() + 1) << "never more row views than fit plus one";
   EXPECT_FALSE(controller->popups.unlock.index->states.create) << "a drag is no tap";
   EXPECT_EQ(Saved(Key(1, 2007, "state")), 0);
+}
+
+}  // namespace
+}  // namespace vok::testing
+
+namespace vok::testing {
+namespace {
+
+engine::MeshRenderer* BallModel(application::Controller& controller) {
+  return controller.character->content->gameObject().GetComponent<engine::MeshRenderer>();
+}
+
+TEST_F(StoreScreen, TheBallBoughtIsTheOneTheNextRunWears) {
+  Start({{"values.currency", 500}});
+  Frames(2);
+  EXPECT_EQ(BallModel(*controller)->material().texture, "") << "the plain ball wears the skin's colour alone";
+  OpenStoreTab(0);
+  TapNamed("store.item.1.2007");
+  TapNamed("unlockindex.close");
+  Seconds(0.5);
+  TapNamed("store.close");
+  ASSERT_TRUE(RunUntil([this] { return controller->state == State::MENU; }, 2));
+  TapNamed("menu.play");
+  ASSERT_TRUE(RunUntil([this] { return controller->state == State::PREPARE; }, 2));
+  Frames(2);
+  EXPECT_EQ(BallModel(*controller)->material().texture, "Balls/2007");
+  EXPECT_EQ(Gems(), 400);
 }
 
 }  // namespace

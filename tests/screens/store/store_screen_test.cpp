@@ -13,10 +13,13 @@
 #include "engine/ui_name.h"
 #include "engine/ui_query.h"
 #include "gameplay/character.h"
+#include "gameplay/environment.h"
 #include "platform/media.h"
 #include "screens/currency_promotion.h"
 #include "screens/display_store_element.h"
+#include "screens/process.h"
 #include "screens/store.h"
+#include "songs/controller_songs.h"
 #include "store/unlock_index.h"
 #include "tests/store/store_game_fixture.h"
 
@@ -350,6 +353,38 @@ TEST_F(StoreScreen, TheBallBoughtIsTheOneTheNextRunWears) {
   Frames(2);
   EXPECT_EQ(BallModel(*controller)->material().texture, "Balls/2007");
   EXPECT_EQ(Gems(), 400);
+}
+
+}  // namespace
+}  // namespace vok::testing
+
+namespace vok::testing {
+namespace {
+
+// Three rewarded videos unlock a video-priced download; closing the store then downloads it
+// behind the process popup and plays it.
+TEST_F(StoreScreen, ThreeVideosUnlockAVideoSongWhichTheStoreThenDownloadsAndPlays) {
+  Start({}, "wifi", "fill");
+  OpenStoreTab(2);
+  const std::string tile = "store.item.3.3";
+  ASSERT_EQ(Entry(Item::Type::SONG, 3)->video, 3);
+  for (int video = 1; video <= 3; ++video) {
+    TapNamed(tile);
+    ASSERT_TRUE(RunUntil([&] { return Entry(Item::Type::SONG, 3)->video == 3 - video; }, 30))
+        << "video " << video;
+    EXPECT_EQ(Saved(Key(3, 3, "video")), 3 - video);
+    Seconds(1);
+  }
+  EXPECT_EQ(Entry(Item::Type::SONG, 3)->state, Item::State::SELECTED);
+  EXPECT_EQ(Analytics("item_buy").size(), 3u);
+  TapNamed("unlockindex.close");
+  Seconds(0.5);
+  TapNamed("store.close");
+  auto* songs = controller->controllers.songs;
+  ASSERT_TRUE(RunUntil([&] { return songs->loadedIndex() == 3 && controller->state == State::MENU; }, 30))
+      << "loaded " << songs->loadedIndex();
+  EXPECT_TRUE(RunUntil([&] { return !controller->popups.process->states.create; }, 3)) << "the popup goes";
+  EXPECT_EQ(controller->environment->index.song, 3);
 }
 
 }  // namespace

@@ -34,10 +34,11 @@ class StoreGame : public ::testing::Test {
 
   // Starts the game, in a data folder of its own, on `saved` preferences and plays it into the menu.
   void Start(const std::map<std::string, int>& saved, std::string network = "none",
-             std::string ads = "nofill") {
+             std::string ads = "nofill", std::string contentRoot = {}) {
     game.reset();
     data = std::make_unique<testsupport::TempDir>("store");
     LaunchOptions options = testsupport::HeadlessOptions(data->path());
+    if (!contentRoot.empty()) options.contentRoot = contentRoot;
     options.network = std::move(network);
     options.ads = std::move(ads);
     options.seed = 3;

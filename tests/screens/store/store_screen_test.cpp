@@ -3,12 +3,15 @@
 // recycling of its row views.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/button.h"
+#include "engine/image.h"
 #include "engine/mesh_renderer.h"
 #include "engine/ui_name.h"
 #include "engine/ui_query.h"
@@ -56,6 +59,13 @@ class StoreScreen : public StoreGame {
         << (object ? engine::CheckTap(game->engine->scene(), *object, engine::UiEventSystem{}).Reason()
                    : "no such element");
     Tap(CentreOf(*object));
+  }
+  // Taps the unlock popup's close once it has come in.
+  void CloseUnlock() {
+    const engine::GameObject& close = controller->popups.unlock.index->buttons.close->gameObject();
+    ASSERT_TRUE(RunUntil(
+        [&] { return engine::CheckTap(game->engine->scene(), close, engine::UiEventSystem{}).ok(); }, 3));
+    Tap(CentreOf(close));
   }
   void OpenStoreTab(int tab) {
     TapNamed("menu.store");
@@ -344,7 +354,7 @@ TEST_F(StoreScreen, TheBallBoughtIsTheOneTheNextRunWears) {
   EXPECT_EQ(BallModel(*controller)->material().texture, "") << "the plain ball wears the skin's colour alone";
   OpenStoreTab(0);
   TapNamed("store.item.1.2007");
-  TapNamed("unlockindex.close");
+  CloseUnlock();
   Seconds(0.5);
   TapNamed("store.close");
   ASSERT_TRUE(RunUntil([this] { return controller->state == State::MENU; }, 2));
@@ -377,7 +387,7 @@ TEST_F(StoreScreen, ThreeVideosUnlockAVideoSongWhichTheStoreThenDownloadsAndPlay
   }
   EXPECT_EQ(Entry(Item::Type::SONG, 3)->state, Item::State::SELECTED);
   EXPECT_EQ(Analytics("item_buy").size(), 3u);
-  TapNamed("unlockindex.close");
+  CloseUnlock();
   Seconds(0.5);
   TapNamed("store.close");
   auto* songs = controller->controllers.songs;
@@ -385,6 +395,89 @@ TEST_F(StoreScreen, ThreeVideosUnlockAVideoSongWhichTheStoreThenDownloadsAndPlay
       << "loaded " << songs->loadedIndex();
   EXPECT_TRUE(RunUntil([&] { return !controller->popups.process->states.create; }, 3)) << "the popup goes";
   EXPECT_EQ(controller->environment->index.song, 3);
+}
+
+}  // namespace
+}  // namespace vok::testing
+
+namespace vok::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The shipped content with a store catalogue of our own: every folder linked, Json copied.
+std::string ContentWithCatalogue(const testsupport::TempDir& folder, const std::string& store) {
+  const fs::path shipped = testsupport::ContentRoot();
+  const fs::path root = fs::path(folder.path()) / "content";
+  fs::create_directories(root / "Json");
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "Json")
+      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(shipped / "Json"))
+    fs::copy_file(entry.path(), root / "Json" / entry.path().filename());
+  std::ofstream(root / "Json" / "structure.store", std::ios::trunc) << store;
+  return root.string();
+}
+
+TEST_F(StoreScreen, UnfitEntriesShowWhatTheyCanAndAClickNeverUnlocksThem) {
+  // A ball each: an unknown category, an unknown action, a negative price, a negative video
+  // count, and a sound one whose picture is missing.
+  const std::string catalogue = R"({"balls": {"currency": [
+    {"state": 2, "category": 2, "type": 1, "name": "plain", "index": 2006},
+    {"state": 3, "category": 9, "type": 1, "name": "odd_category", "index": 2007, "price": 10},
+    {"state": 3, "category": 2, "action": 8, "type": 1, "name": "odd_action", "index": 2008, "price": 10},
+    {"state": 3, "category": 2, "type": 1, "name": "negative_price", "index": 2009, "price": -50},
+    {"state": 3, "category": 4, "type": 1, "name": "negative_video", "index": 2010, "video": -1},
+    {"state": 3, "category": 2, "type": 1, "name": "no_picture", "index": 2099, "price": 10}]}})";
+  testsupport::TempDir folder("store-content");
+  Start({{"values.currency", 100}}, "wifi", "fill", ContentWithCatalogue(folder, catalogue));
+  OpenStoreTab(0);
+  ScrollTo(0, 2006);
+  Seconds(1);
+  for (int index : {2007, 2008, 2009, 2010}) {
+    SCOPED_TRACE(index);
+    const std::string name = "store.item.1." + std::to_string(index);
+    EXPECT_EQ(engine::TextOf(*Named(name)), "?");
+    TapNamed(name);
+    Seconds(1);
+    EXPECT_EQ(Entry(Item::Type::BALL, index)->state, Item::State::LOCKED);
+    EXPECT_FALSE(controller->popups.unlock.index->states.create);
+  }
+  EXPECT_EQ(Gems(), 100);
+  EXPECT_TRUE(Analytics("item_buy").empty());
+  // A missing picture is only a look: the entry is bought once, for its price.
+  TapNamed("store.item.1.2099");
+  Seconds(0.3);
+  CloseUnlock();
+  Seconds(0.5);
+  EXPECT_EQ(Entry(Item::Type::BALL, 2099)->state, Item::State::SELECTED);
+  EXPECT_EQ(Gems(), 90);
+  EXPECT_EQ(Analytics("item_buy").size(), 1u);
+  auto* tile = Named("store.item.1.2099")->GetComponent<application::screens::DisplayStoreElement>();
+  EXPECT_EQ(tile->elements.ball->gameObject().GetComponent<engine::Image>()->texture, "") << "the plain disc";
+}
+
+TEST_F(StoreScreen, ClosingTheStoreWhileAVideoIsAskedForCountsItOnceAndTheStoreStaysUsable) {
+  Start({{"values.currency", 0}}, "wifi", "fill");
+  OpenStoreTab(0);
+  ScrollTo(0, 2026);
+  TapNamed("store.item.1.2026");
+  ASSERT_TRUE(Screen().Busy()) << "the video is asked for";
+  // A second click while it is asked for (the ad's overlay covers the tile from a finger).
+  Named("store.item.1.2026")->GetComponent<application::screens::DisplayStoreElement>()->OnPointerClick();
+  Screen().OnClose();
+  ASSERT_TRUE(RunUntil([this] { return controller->state == State::MENU && !Screen().Busy(); }, 30));
+  Seconds(1);
+  EXPECT_EQ(Entry(Item::Type::BALL, 2026)->video, 1) << "one video watched, counted once";
+  EXPECT_EQ(Saved(Key(1, 2026, "video")), 1);
+  EXPECT_EQ(Analytics("item_buy").size(), 1u);
+  EXPECT_FALSE(controller->popups.unlock.index->states.create) << "no unlock popup outside the store";
+  OpenStoreTab(0);
+  ScrollTo(0, 2026);
+  TapNamed("store.item.1.2026");
+  ASSERT_TRUE(RunUntil([this] { return Entry(Item::Type::BALL, 2026)->state == Item::State::SELECTED; }, 30));
+  EXPECT_TRUE(controller->popups.unlock.index->states.create) << "the last video unlocks it in the store";
+  EXPECT_EQ(Gems(), 0);
 }
 
 }  // namespace

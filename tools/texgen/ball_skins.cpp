@@ -3,8 +3,10 @@
 // the renderer shades the ball.
 #include "tools/texgen/ball_skins.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace texgen {
 
@@ -98,25 +100,41 @@ Paint BallSkin(int index) {
   return p;
 }
 
+// A plate is drawn as a track tile seen from the camera: its top face tilted away (narrower at the
+// back), with its front edge below, so the store shows it as it lies on the track.
 Paint PlatePicture(int index) {
   Paint p(256, 256, {0, 0, 0, 0});
   const bool random = index == kRandomIndex;
   const int n = index - kRandomIndex - 1;
   const Rgba base = random ? Hsv(0, 0, 0.95f) : Hsv(HueOf(n) + 0.3f, 0.45f, 0.97f);
   const Rgba line = random ? kInk : Hsv(HueOf(n) + 0.3f, 0.75f, 0.75f);
-  const auto tile = [](float x, float y) { return RoundedBox(x, y, 128, 128, 112, 112, 36); };
-  p.FillShaded(tile, [&](float x, float y) {
-    if (random) return Hsv(std::floor((x + y) / 512 * 8) / 8, 0.55f, 1);
+  constexpr float kBack = 48, kFront = 196, kBackHalf = 78, kFrontHalf = 120, kEdge = 26;
+  const std::vector<float> top{128 - kBackHalf,  kBack,  128 + kBackHalf,  kBack,
+                               128 + kFrontHalf, kFront, 128 - kFrontHalf, kFront};
+  const std::vector<float> front{128 - kFrontHalf, kFront,         128 + kFrontHalf, kFront,
+                                 128 + kFrontHalf, kFront + kEdge, 128 - kFrontHalf, kFront + kEdge};
+  // The pattern in the tile's own 256 x 256 coordinates, whatever the tilt.
+  const auto pattern = [&](float tx, float ty) {
+    if (random) return Hsv(std::floor((tx + ty) / 512 * 8) / 8, 0.55f, 1);
     const int style = ((n % 4) + 4) % 4;
     float mark = 0;
-    if (style == 0) mark = std::fmod(x + y, 48.0f) < 18 ? 1.0f : 0.0f;
-    if (style == 1) mark = (static_cast<int>(x / 32) + static_cast<int>(y / 32)) % 2;
-    if (style == 2) mark = Circle(std::fmod(x, 48.0f), std::fmod(y, 48.0f), 24, 24, 9) < 0 ? 1.0f : 0.0f;
-    if (style == 3) mark = std::fabs(std::fmod(y, 40.0f) - 20) < 5 ? 1.0f : 0.0f;
+    if (style == 0) mark = std::fmod(tx + ty, 48.0f) < 18 ? 1.0f : 0.0f;
+    if (style == 1) mark = (static_cast<int>(tx / 32) + static_cast<int>(ty / 32)) % 2;
+    if (style == 2) mark = Circle(std::fmod(tx, 48.0f), std::fmod(ty, 48.0f), 24, 24, 9) < 0 ? 1.0f : 0.0f;
+    if (style == 3) mark = std::fabs(std::fmod(ty, 40.0f) - 20) < 5 ? 1.0f : 0.0f;
     return Mix(base, line, mark * 0.6f);
-  });
+  };
+  p.Fill([&](float x, float y) { return Polygon(x, y, front); }, Scale(line, 0.6f));
+  p.FillShaded([&](float x, float y) { return Polygon(x, y, top); },
+               [&](float x, float y) {
+                 const float v = std::clamp((y - kBack) / (kFront - kBack), 0.0f, 1.0f);
+                 const float half = kBackHalf + (kFrontHalf - kBackHalf) * v;
+                 const float u = std::clamp((x - 128) / half * 0.5f + 0.5f, 0.0f, 1.0f);
+                 // Farther rows read a little darker, as the track does.
+                 return Scale(pattern(u * 256, v * 256), 0.85f + 0.15f * v);
+               });
   // A darker rim gives the tile an edge on any background.
-  p.Fill([&](float x, float y) { return std::fabs(tile(x, y) + 5) - 5; }, Scale(line, 0.7f));
+  p.Fill([&](float x, float y) { return std::fabs(Polygon(x, y, top) + 3) - 3; }, Scale(line, 0.7f));
   p.BleedEdges();
   return p;
 }

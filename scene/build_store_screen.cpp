@@ -247,6 +247,7 @@ Store& BuildStoreScreen(SceneBuilder& builder, GameObject& canvas) {
   store.decoration1 = &decoration1;
   Node& title = ui::AddNode(top, "Title", s::kTitle, false);
   ui::AddText(title.gameObject(), "STORE", s::kTitleFont, colour::kYellow);
+  engine::SetUiName(title.gameObject(), "store.title");
   title.CacheComponents();
   store.texts.title = &title;
   for (int tab = 0; tab < Store::kTabs; ++tab)

@@ -147,7 +147,7 @@ TEST(ScriptCommand, TheTreeNamesTheMenusElementsWithWindowRectangles) {
   EXPECT_EQ(elements["menu.tagline"]["tap"], false);
   // Play sits above the store tile on the screen: smaller y in window pixels.
   EXPECT_LT(elements["menu.play"]["rect"][1].get<int>(), elements["menu.store"]["rect"][1].get<int>());
-  EXPECT_FALSE(elements.count("store.back")) << "a hidden screen's elements are not listed";
+  EXPECT_FALSE(elements.count("store.close")) << "a hidden screen's elements are not listed";
 }
 
 TEST(ScriptCommand, TheClockOffsetMovesThePromotionStampOnAFreshFolder) {

@@ -47,7 +47,7 @@ Played Play(engine::Engine& engine, const std::string& script, std::function<std
   return played;
 }
 
-TEST(ScriptOnTheGame, GoesThroughEveryComingSoonCardAndBackToTheMenu) {
+TEST(ScriptOnTheGame, GoesThroughTheStoreAndEveryComingSoonCardAndBackToTheMenu) {
   testsupport::TempDir data("script-cards");
   testsupport::HeadlessGame game(testsupport::HeadlessOptions(data.path()));
   ASSERT_TRUE(game.BuildScene()) << game.error;
@@ -55,14 +55,14 @@ TEST(ScriptOnTheGame, GoesThroughEveryComingSoonCardAndBackToTheMenu) {
                              "until MENU\n"
                              "tap menu.store\n"
                              "until STORE\n"
-                             "expect store.soon Coming soon\n"
-                             "tap store.back\n"
+                             "expect store.tab.2 SONGS\n"
+                             "tap store.close\n"
                              "until MENU\n"
                              "tap menu.songs\n"
                              "expect store.title STORE\n"
-                             "back\n"  // the screens only log the back key: the card stays
-                             "expect store.back BACK\n"
-                             "tap store.back\n"
+                             "back\n"  // the screens only log the back key: the store stays
+                             "expect store.close X\n"
+                             "tap store.close\n"
                              "until MENU\n"
                              "tap menu.more\n"
                              "until MORE\n"

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/check.h"
 #include "core/storage.h"
 #include "core/times.h"
 
@@ -26,6 +27,36 @@ void Controller::OnStart() {
     Storage::Save();
   }
   if (flow) flow->OnStart();
+}
+
+bool Controller::CheckReferences() const {
+  const struct {
+    const void* reference;
+    std::string_view name;
+  } references[] = {
+      {flow.get(), "the controller's flow is set"},
+      {environment, "the controller's environment is set"},
+      {character, "the controller's character is set"},
+      {control, "the controller's control is set"},
+      {counter, "the controller's counter is set"},
+      {generator, "the controller's generator is set"},
+      {cameras.main, "the controller's main camera is set"},
+      {controllers.songs, "the controller's song controller is set"},
+      {controllers.store, "the controller's store controller is set"},
+      {controllers.mission, "the controller's mission controller is set"},
+      {screens.menu, "the controller's menu screen is set"},
+      {screens.prepare, "the controller's prepare screen is set"},
+      {screens.game, "the controller's game screen is set"},
+      {screens.revive, "the controller's revive screen is set"},
+      {screens.store, "the controller's store screen is set"},
+      {screens.more, "the controller's more screen is set"},
+      {screens.wheel, "the controller's wheel screen is set"},
+      {screens.promotion, "the controller's promotion screen is set"},
+      {popups.process, "the controller's process popup is set"},
+  };
+  bool all = true;
+  for (const auto& r : references) all = Check(r.reference != nullptr, r.name) && all;
+  return all;
 }
 
 void Controller::Update() {

@@ -164,6 +164,10 @@ class Controller : public controllers::Controller {
   // Once per frame, after every other per-frame update: the current state's handler.
   virtual void UpdateStates();
 
+  // The references the flow uses without asking, each a logged programmer error when unset
+  // (see core/check.h). Run once, when the scene is built.
+  bool CheckReferences() const;
+
   // The common way back to a new attempt (lose, complete, finish, promotion screen).
   void OnGotoPrepare();
   // A touch on the menu or the prepare screen: that screen hides, then the run starts.

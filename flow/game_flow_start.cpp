@@ -57,38 +57,31 @@ void GameFlow::RunStartUp() {
   if (c_.controllers.songs) c_.controllers.songs->LoadSong([this] { SetUpScene(); }, [this] { EnterMenu(); });
 }
 
+// Only a loaded song calls these, in a scene whose references were checked when it was built.
 void GameFlow::SetUpScene() {
   Controller& c = c_;
-  if (c.counter && c.counter->currency) c.counter->currency->Create(true);
-  if (c.environment && c.environment->background) c.environment->background->Create(true);
+  if (c.counter->currency) c.counter->currency->Create(true);
+  if (c.environment->background) c.environment->background->Create(true);
   if (c.elements) {
     c.elements->Prepare();
     c.elements->Clear();
   }
-  if (c.screens.store) c.screens.store->OnContent();
+  c.screens.store->OnContent();
   platform::Ad::OnMenu({}, {});
-  if (c.generator) {
-    // The plate builder's own header is the track helper's; resetting every builder covers it.
-    c.generator->Reset();
-    c.generator->UpdateGame();
-  }
-  if (c.character) {
-    c.character->Create(true);
-    c.character->Reset();
-  }
+  // The plate builder's own header is the track helper's; resetting every builder covers it.
+  c.generator->Reset();
+  c.generator->UpdateGame();
+  c.character->Create(true);
+  c.character->Reset();
 }
 
 void GameFlow::EnterMenu() {
   Controller& c = c_;
-  if (c.screens.game) c.screens.game->UpdateSong();
-  auto menu = [&c] {
+  c.screens.game->UpdateSong();
+  c.popups.process->Hide(1.0, [&c] {
     c.ChangeState(Controller::State::MENU);
     platform::Ad::Fetch(platform::Ad::Type::INTERSTITIAL);
-  };
-  if (c.popups.process)
-    c.popups.process->Hide(1.0, std::move(menu));
-  else
-    menu();
+  });
 }
 
 }  // namespace vok::application

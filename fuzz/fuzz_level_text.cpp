@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "gameplay/level_composer.h"
-#include "gameplay/level_parser.h"
+#include "gameplay/level/level_composer.h"
+#include "gameplay/level/level_parser.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   spdlog::set_level(spdlog::level::off);

@@ -48,7 +48,6 @@ void MainCamera::Reset() {
 }
 
 void MainCamera::PlaceBall(bool x, bool z) {
-  Character* ball = controller ? controller->character : nullptr;
   if (!ball) return;
   if (z) Node_Position::SetZ(*ball, transform().position().z - initPos.z);
   if (x) Node_Position::SetX(*ball, 0);

@@ -12,6 +12,8 @@ class Camera;
 
 namespace vok::application::entities {
 
+class Character;
+
 // Contract:
 // - The pose of the object when it joins the scene is its start (initPos, initRot): set it
 //   before adding the object.
@@ -31,6 +33,8 @@ class MainCamera : public Entity {
   engine::Vec3 speed{0, 0, 0};
   // The track's finish line (set by the scene; the plate moves it).
   Node* finishLine = nullptr;
+  // The ball the camera places on its resets (set by the scene).
+  Character* ball = nullptr;
 
   virtual void SetSpeed(float f);
   virtual void Reset();

@@ -42,14 +42,14 @@ void Control::OnMenu() {
 }
 
 void Control::SetActive(bool b) {
-  if (!b || !controller || !controller->character) return;
-  if (auto* body = controller->character->components.rigidbody) body->SetVelocity({0, 0, 0});
+  if (!b || !references.ball) return;
+  if (auto* body = references.ball->components.rigidbody) body->SetVelocity({0, 0, 0});
 }
 
 void Control::OnGame() {
-  if (!controller || !controller->cameras.main) return;
-  const int level = controller->counter ? controller->counter->values.level : 0;
-  controller->cameras.main->SetSpeed(RunSpeed(speed, level));
+  if (!references.camera) return;
+  const int level = references.counter ? references.counter->values.level : 0;
+  references.camera->SetSpeed(RunSpeed(speed, level));
 }
 
 void Control::OnPointerDown() {
@@ -72,8 +72,8 @@ void Control::FixedUpdate() {
   wasHeld_ = held;
   wasInGame_ = inGame;
   if (!inGame) return;
-  Character* ball = controller->character;
-  MainCamera* camera = controller->cameras.main;
+  Character* ball = references.ball;
+  MainCamera* camera = references.camera;
   if (!ball || !ball->states.create || !ball->components.rigidbody) return;
 
   SteeringInput in;
@@ -96,9 +96,8 @@ void Control::LateUpdate() {
   t += time ? time->deltaTime : 0;
   if (t <= 1) return;
   t = 0;
-  if (!controller || !controller->counter || !controller->cameras.main) return;
-  controller->counter->OnProgress(
-      static_cast<int>(std::trunc(controller->cameras.main->transform().position().z)));
+  if (!references.counter || !references.camera) return;
+  references.counter->OnProgress(static_cast<int>(std::trunc(references.camera->transform().position().z)));
 }
 
 }  // namespace vok::application::entities

@@ -9,6 +9,10 @@
 
 namespace vok::application::entities {
 
+class Character;
+class Counter;
+class MainCamera;
+
 // Contract:
 // - Drags are read in steering pixels: a 540 x 960 reference screen (about a phone's width in
 //   points) laid over the window's game area, y up. `sensitivity` and `clampDelta` are per
@@ -20,8 +24,17 @@ namespace vok::application::entities {
 // - Once a second, in every state, counter.OnProgress gets the camera's z cut to an integer.
 class Control : public Entity, public StateHooks {
  public:
+  // What steering moves and reads, set where the scene is built; the controller is asked only
+  // for the state.
+  struct References {
+    Character* ball = nullptr;
+    MainCamera* camera = nullptr;
+    Counter* counter = nullptr;
+  };
+
   static constexpr float kSteeringPixelsPerDesignUnit = 540.0f / 1080.0f;
 
+  References references;
   float sensitivity = 0.16f;  // velocity change per steering pixel of drag per step
   float clampDelta = 42;      // largest drag taken in one step, in steering pixels
   float speed = 1.5f;         // base run speed handed to the camera

@@ -9,7 +9,7 @@
 
 #include "core/math.h"
 #include "core/storage.h"
-#include "gameplay/level_parser.h"
+#include "gameplay/level/level_parser.h"
 
 namespace vok::application {
 namespace {

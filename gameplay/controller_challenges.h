@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/level_composer.h"
-#include "gameplay/level_data.h"
+#include "gameplay/level/level_composer.h"
+#include "gameplay/level/level_data.h"
 
 namespace vok::application {
 

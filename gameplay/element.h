@@ -5,7 +5,7 @@
 
 #include "core/entity.h"
 #include "engine/math.h"
-#include "gameplay/line_node.h"
+#include "gameplay/level/line_node.h"
 
 namespace engine {
 class Collider;

@@ -8,7 +8,7 @@
 
 #include "engine/math.h"
 #include "gameplay/components.h"
-#include "gameplay/level_data.h"
+#include "gameplay/level/level_data.h"
 #include "gameplay/unique_random.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gameplay/line_node.h"
+#include "gameplay/level/line_node.h"
 
 namespace vok::application::generators {
 

@@ -187,6 +187,8 @@ void BuildBall(SceneBuilder& builder) {
   Character& character = AddBall(builder);
   MainCamera& camera = AddCamera(builder);
   Control& control = AddControl(builder);
+  camera.ball = &character;
+  control.references = {&character, &camera, builder.controller.counter};
   builder.controller.character = &character;
   builder.controller.cameras.main = &camera;
   builder.controller.control = &control;

@@ -24,7 +24,7 @@
 #include "gameplay/floor.h"
 #include "gameplay/generator.h"
 #include "gameplay/generator_floor.h"
-#include "gameplay/level_shapes.h"
+#include "gameplay/level/level_shapes.h"
 #include "gameplay/plate.h"
 #include "scene/scene_builder.h"
 #include "scene/track_challenges.h"

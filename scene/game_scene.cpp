@@ -87,6 +87,7 @@ std::unique_ptr<GameSession> BuildGameScene(engine::Scene& scene, const LaunchOp
   scene::BuildScreens(builder);
   scene::BuildAds(builder);
 
+  controller.CheckReferences();
   scene.Add(std::move(controllerObject));
   scene.frameTail = [&controller] { controller.UpdateStates(); };
   spdlog::info("Game scene built: {} root objects", scene.roots().size());

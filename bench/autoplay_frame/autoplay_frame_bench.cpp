@@ -152,7 +152,7 @@ BENCHMARK(BM_AutoplayFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   engine::log::Init("");  // the game's log: standard error, so the report alone is on standard output
-  benchsupport::countedThread = true;  // benchmarks run on this thread; workers' allocations are theirs
+  benchsupport::CountThisThread();  // workers' allocations are theirs
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

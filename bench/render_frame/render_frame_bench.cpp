@@ -126,7 +126,7 @@ void PrintRow(const char* mode, const Result& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchsupport::countedThread = true;
+  benchsupport::CountThisThread();
   engine::log::Init("");
   const int frames = argc > 1 ? std::max(60, std::atoi(argv[1])) : 1200;
   const Result headless = Play(true, 240, frames, false);

@@ -1,8 +1,9 @@
-// Heap allocations per frame, for the frame benchmarks. This program's own operator new counts
-// what the main thread allocates (the song worker, the mixer and a software rasteriser allocate on
-// threads of their own, and theirs are no frame's cost) and can hold a backtrace of each until the
-// frame ends, so that a frame which turns out not to count drops its own. Include it in exactly one
-// source file of a benchmark: it replaces the global operator new and delete.
+// Heap allocations per frame, for the frame benchmarks. The shared allocation counter
+// (tests/support/counting_new.h) tells this what the main thread allocates (the song worker, the
+// mixer and a software rasteriser allocate on threads of their own, and theirs are no frame's
+// cost), and this can hold a backtrace of each until the frame ends, so that a frame which turns
+// out not to count drops its own. Include it in exactly one source file of a benchmark: the
+// counter replaces the global operator new and delete.
 //
 // QUIFFLE_ALLOC_TRACE=N prints the first N counted allocations of measured frames to standard error
 // (feed the offsets to addr2line -f -C -e BENCHMARK); QUIFFLE_ALLOC_TRACE_STEADY=1 only those of
@@ -20,6 +21,7 @@
 
 #include "core/controller.h"
 #include "gameplay/counter.h"
+#include "tests/support/counting_new.h"
 
 namespace benchsupport {
 
@@ -55,6 +57,12 @@ inline void Count(std::size_t size) {
 }
 
 }  // namespace detail
+
+// From now on the calling thread's allocations count (the benchmarks run on this thread).
+inline void CountThisThread() {
+  countedThread = true;
+  testsupport::allocationObserver = &detail::Count;
+}
 
 // Reads the tracing switches; from now on measured frames may be traced.
 inline void StartTracing() {
@@ -105,32 +113,3 @@ class SteadyPlay {
 };
 
 }  // namespace benchsupport
-
-// Every form of operator new funnels here; the sized and aligned deletes follow suit.
-void* operator new(std::size_t size) {
-  benchsupport::detail::Count(size);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-  benchsupport::detail::Count(size);
-  const auto a = std::max(static_cast<std::size_t>(align), sizeof(void*));
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-// GCC cannot see that the replaced operator new above is malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop

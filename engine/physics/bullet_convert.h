@@ -1,12 +1,15 @@
-// Conversions between the engine's glm types and Bullet's: the one place where the two meet,
-// so the rest of engine/physics reads in engine types. Internal to engine/physics.
+// Conversions between the engine's glm types and Bullet's (and from a Bullet object to its
+// proxy): the one place where the two meet, so the rest of engine/physics reads in engine types.
+// Internal to engine/physics.
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <LinearMath/btQuaternion.h>
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
 #include "engine/math.h"
+#include "engine/physics/physics_proxy.h"
 
 namespace engine::physics_detail {
 
@@ -24,6 +27,11 @@ inline Quat ToQuat(const btQuaternion& q) {
 }
 inline btTransform ToBt(const Vec3& position, const Quat& rotation) {
   return btTransform(ToBt(glm::normalize(rotation)), ToBt(position));
+}
+
+// The proxy a Bullet object carries in its user pointer; none for the query objects.
+inline const PhysicsProxy* ProxyOf(const btCollisionObject* object) {
+  return object ? static_cast<const PhysicsProxy*>(object->getUserPointer()) : nullptr;
 }
 
 }  // namespace engine::physics_detail

@@ -1,5 +1,6 @@
-// PhysicsWorld: Bullet set-up, the sync of scene state into Bullet before each step, the pose
-// write-back after it, contact collection and delivery, and the queries.
+// PhysicsWorld: Bullet set-up, membership, the sync of scene state into Bullet before each step
+// and the pose write-back after it. Contacts are in physics_contacts.cpp, queries in
+// physics_queries.cpp.
 #include "engine/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -18,19 +19,11 @@
 
 namespace engine {
 
+using physics_detail::ProxyOf;
 using physics_detail::ToBt;
 using physics_detail::ToVec3;
 
 namespace {
-
-// Bullet keeps contact points until shapes are about 2 cm apart; closer than this counts as in
-// touch, and a pair in touch lasts as long as Bullet keeps any point of it.
-constexpr float kTouchDistance = 0.005f;
-constexpr float kLongestRay = 1e6f;
-
-const PhysicsProxy* ProxyOf(const btCollisionObject* object) {
-  return object ? static_cast<const PhysicsProxy*>(object->getUserPointer()) : nullptr;
-}
 
 bool ValidLayer(int layer) {
   return layer >= 0 && layer < kLayerCount;
@@ -43,21 +36,6 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 }
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
   return (a->getRestitution() + b->getRestitution()) * 0.5f;
-}
-
-// The layer that decides a collider's pairs: its body's for a compound part, else its own.
-int PairLayer(const Collider& collider) {
-  const RigidBody* body = collider.attachedRigidbody();
-  return body && !collider.isTrigger ? body->gameObject().layer : collider.gameObject().layer;
-}
-
-template <class F>
-void ForEachReceiver(GameObject& object, F&& f) {
-  const auto& components = object.components();
-  for (size_t i = 0; i < components.size(); ++i) {
-    auto* behaviour = dynamic_cast<Behaviour*>(components[i].get());
-    if (behaviour && behaviour->enabled && object.activeInHierarchy()) f(*behaviour);
-  }
 }
 
 }  // namespace
@@ -367,7 +345,7 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
   }
 }
 
-// ---- stepping and contacts ----------------------------------------------------------------
+// ---- stepping -------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
@@ -387,210 +365,6 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childInd
   if (!proxy) return nullptr;
   if (proxy->collider) return proxy->collider;
   return proxy->body ? proxy->body->ColliderAtChild(childIndex) : nullptr;
-}
-
-void PhysicsWorld::CollectContacts() {
-  const auto velocityBeforeStep = [](const Collider& collider) {
-    const RigidBody* body = collider.attachedRigidbody();
-    return body ? body->velocityBeforeStep_ : Vec3(0);
-  };
-  tracker_.BeginStep();
-  const int manifolds = dispatcher_->getNumManifolds();
-  for (int m = 0; m < manifolds; ++m) {
-    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
-    const int points = manifold->getNumContacts();
-    if (points == 0) continue;
-    // Bullet can keep a stale point of a deep overlap (a ball that was inside a trigger) after the
-    // shapes have parted, until the broadphase drops the pair some steps later: bounds that no
-    // longer meet mean apart.
-    const btBroadphaseProxy* p0 = manifold->getBody0()->getBroadphaseHandle();
-    const btBroadphaseProxy* p1 = manifold->getBody1()->getBroadphaseHandle();
-    if (p0 && p1 && !TestAabbAgainstAabb2(p0->m_aabbMin, p0->m_aabbMax, p1->m_aabbMin, p1->m_aabbMax))
-      continue;
-    // Bullet keeps one manifold per pair of shapes, so its points all name the same two
-    // colliders: the deepest speaks for the pair.
-    int deepest = 0;
-    for (int p = 1; p < points; ++p)
-      if (manifold->getContactPoint(p).getDistance() < manifold->getContactPoint(deepest).getDistance())
-        deepest = p;
-    const btManifoldPoint& point = manifold->getContactPoint(deepest);
-    Collider* a = ColliderOf(manifold->getBody0(), point.m_index0);
-    Collider* b = ColliderOf(manifold->getBody1(), point.m_index1);
-    if (!a || !b) continue;
-    const Vec3 where = ToVec3((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-    tracker_.Add(a->slot_, b->slot_, where, ToVec3(point.m_normalWorldOnB),
-                 velocityBeforeStep(*b) - velocityBeforeStep(*a), point.getDistance() <= kTouchDistance);
-  }
-  tracker_.EndStep(pending_);
-}
-
-bool PhysicsWorld::IsLive(std::uint32_t slot, const Collider* collider) const {
-  return slot < colliders_.size() && colliders_[slot] == collider && collider && collider->inWorld();
-}
-
-void PhysicsWorld::DispatchContacts() {
-  if (pending_.empty()) return;
-  delivering_.swap(pending_);
-  pending_.clear();
-  for (size_t i = 0; i < delivering_.size(); ++i) Deliver(delivering_[i]);
-  delivering_.clear();
-}
-
-void PhysicsWorld::Deliver(const ContactTracker::Touch& touch) {
-  Collider* a = touch.a < colliders_.size() ? colliders_[touch.a] : nullptr;
-  Collider* b = touch.b < colliders_.size() ? colliders_[touch.b] : nullptr;
-  if (!IsLive(touch.a, a) || !IsLive(touch.b, b)) return;
-  if (!GetLayerCollision(PairLayer(*a), PairLayer(*b))) return;  // a handler moved a layer
-
-  if (a->trigger_ || b->trigger_) {
-    for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
-      if (!IsLive(touch.a, a) || !IsLive(touch.b, b)) return;
-      auto notify = [other = other](Behaviour& behaviour) { behaviour.OnTriggerEnter(*other); };
-      GameObject& own = self->gameObject();
-      RigidBody* body = self->attachedRigidbody();
-      ForEachReceiver(own, notify);
-      if (body && &body->gameObject() != &own) ForEachReceiver(body->gameObject(), notify);
-    }
-    return;
-  }
-  for (int side = 0; side < 2; ++side) {
-    if (!IsLive(touch.a, a) || !IsLive(touch.b, b)) return;
-    Collider* self = side == 0 ? a : b;
-    Collider* other = side == 0 ? b : a;
-    Collision collision;
-    collision.collider = other;
-    collision.rigidbody = other->attachedRigidbody();
-    collision.gameObject = collision.rigidbody ? &collision.rigidbody->gameObject() : &other->gameObject();
-    collision.thisCollider = self;
-    collision.point = touch.point;
-    collision.normal = side == 0 ? touch.normal : -touch.normal;
-    collision.relativeVelocity = side == 0 ? touch.relativeVelocity : -touch.relativeVelocity;
-    auto notify = [&collision](Behaviour& behaviour) { behaviour.OnCollisionEnter(collision); };
-    GameObject& own = self->gameObject();
-    RigidBody* body = self->attachedRigidbody();
-    ForEachReceiver(own, notify);
-    if (body && &body->gameObject() != &own) ForEachReceiver(body->gameObject(), notify);
-  }
-}
-
-// ---- queries ----------------------------------------------------------------------------
-
-namespace {
-
-class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
- public:
-  OverlapCollector(const btCollisionObject& query, LayerMask layers, bool triggers,
-                   std::vector<Collider*>& out,
-                   const std::function<Collider*(const btCollisionObject*, int)>& colliderOf)
-      : query_(query), layers_(layers), triggers_(triggers), out_(out), colliderOf_(colliderOf) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return p && (triggers_ || !p->trigger);
-  }
-
-  btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int index0,
-                           const btCollisionObjectWrapper* w1, int, int index1) override {
-    if (point.getDistance() > 0) return 0;  // near, not overlapping
-    const bool queryFirst = w0->getCollisionObject() == &query_;
-    Collider* collider = colliderOf_(queryFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
-                                     queryFirst ? index1 : index0);
-    if (!collider || !collider->inWorld()) return 0;
-    if (!triggers_ && collider->isTrigger) return 0;
-    if ((layers_ & LayerBit(collider->gameObject().layer)) == 0) return 0;
-    if (std::find(out_.begin(), out_.end(), collider) == out_.end()) out_.push_back(collider);
-    return 0;
-  }
-
- private:
-  const btCollisionObject& query_;
-  LayerMask layers_;
-  bool triggers_;
-  std::vector<Collider*>& out_;
-  const std::function<Collider*(const btCollisionObject*, int)>& colliderOf_;
-};
-
-class RayCollector final : public btCollisionWorld::RayResultCallback {
- public:
-  RayCollector(LayerMask layers, const std::function<Collider*(const btCollisionObject*, int)>& colliderOf)
-      : layers_(layers), colliderOf_(colliderOf) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const PhysicsProxy* p = ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return p && !p->trigger;
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-    Collider* collider = colliderOf_(result.m_collisionObject, child);
-    if (!collider || collider->isTrigger || (layers_ & LayerBit(collider->gameObject().layer)) == 0)
-      return m_closestHitFraction;
-    if (result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = result.m_hitFraction;
-    m_collisionObject = result.m_collisionObject;
-    hit = collider;
-    normal = normalInWorldSpace
-                 ? result.m_hitNormalLocal
-                 : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-    return m_closestHitFraction;
-  }
-
-  Collider* hit = nullptr;
-  btVector3 normal{0, 1, 0};
-
- private:
-  LayerMask layers_;
-  const std::function<Collider*(const btCollisionObject*, int)>& colliderOf_;
-};
-
-}  // namespace
-
-std::size_t PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask layers,
-                                        std::vector<Collider*>& out, bool includeTriggers) {
-  out.clear();
-  if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
-      !std::isfinite(centre.z)) {
-    spdlog::warn("physics: overlap sphere at ({}, {}, {}) with radius {} is not a sphere; found nothing",
-                 centre.x, centre.y, centre.z, radius);
-    return 0;
-  }
-  Sync();  // the scene as it stands now, not as it was at the last step
-  querySphere_->setUnscaledRadius(radius);
-  queryObject_->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
-  const std::function<Collider*(const btCollisionObject*, int)> colliderOf =
-      [this](const btCollisionObject* o, int child) { return ColliderOf(o, child); };
-  OverlapCollector collector(*queryObject_, layers, includeTriggers, out, colliderOf);
-  world_->contactTest(queryObject_.get(), collector);
-  return out.size();
-}
-
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius, LayerMask layers) {
-  std::vector<Collider*> out;
-  OverlapSphere(centre, radius, layers, out);
-  return out;
-}
-
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
-                           LayerMask layers) {
-  const float length = glm::length(direction);
-  if (!(length > 1e-6f) || !std::isfinite(length) || !(maxDistance > 0) || std::isnan(maxDistance))
-    return false;
-  Sync();
-  const Vec3 unit = direction / length;
-  const float reach = std::min(maxDistance, kLongestRay);
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + unit * reach);
-  const std::function<Collider*(const btCollisionObject*, int)> colliderOf =
-      [this](const btCollisionObject* o, int child) { return ColliderOf(o, child); };
-  RayCollector collector(layers, colliderOf);
-  world_->rayTest(from, to, collector);
-  if (!collector.hit) return false;
-  hit.collider = collector.hit;
-  hit.rigidbody = collector.hit->attachedRigidbody();
-  hit.distance = collector.m_closestHitFraction * reach;
-  hit.point = origin + unit * hit.distance;
-  hit.normal = glm::normalize(ToVec3(collector.normal));
-  return true;
 }
 
 }  // namespace engine

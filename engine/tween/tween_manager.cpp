@@ -1,6 +1,6 @@
-// Playing tweens: slots, sequences, loops, shakes, kills. Slots are reached by index and
-// re-checked after every call into user code, because a callback may create or kill tweens,
-// its own included.
+// Playing tweens: slots, loops, shakes, kills (sequences are in tween_sequences.cpp). Slots are reached by
+// index and re-checked after every call into user code, because a callback may create or kill tweens, its own
+// included.
 #include "engine/tween/tween_manager.h"
 
 #include <spdlog/spdlog.h>
@@ -11,54 +11,19 @@
 
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/tween/tween_values.h"
 
 namespace engine {
 
+using tween_detail::AsQuat;
+using tween_detail::FromVec4;
+using tween_detail::kMaxLoopsPerAdvance;
+using tween_detail::kTimeEpsilon;
+using tween_detail::kToEnd;
+using tween_detail::Shifted;
+using tween_detail::ToVec4;
+
 namespace {
-
-constexpr float kToEnd = std::numeric_limits<float>::infinity();
-// Frame deltas are sums of rounded floats: a 1 s tween must still end in its 60th frame at 60 Hz.
-constexpr float kTimeEpsilon = 1e-5f;
-// Loops one Advance may play: only an absurd time scale or delta on a short endless tween gets there.
-constexpr int kMaxLoopsPerAdvance = 10000;
-
-Vec4 ToVec4(float v) {
-  return {v, 0, 0, 0};
-}
-Vec4 ToVec4(Vec2 v) {
-  return {v, 0, 0};
-}
-Vec4 ToVec4(Vec3 v) {
-  return {v, 0};
-}
-Vec4 ToVec4(Vec4 v) {
-  return v;
-}
-Vec4 ToVec4(Color c) {
-  return {c.r, c.g, c.b, c.a};
-}
-Vec4 ToVec4(Quat q) {
-  return {q.x, q.y, q.z, q.w};
-}
-Quat AsQuat(const Vec4& v) {
-  return {v.w, v.x, v.y, v.z};
-}
-
-template <class T>
-T FromVec4(const Vec4& v) {
-  if constexpr (std::is_same_v<T, float>) return v.x;
-  if constexpr (std::is_same_v<T, Vec2>) return Vec2(v);
-  if constexpr (std::is_same_v<T, Vec3>) return Vec3(v);
-  if constexpr (std::is_same_v<T, Vec4>) return v;
-  if constexpr (std::is_same_v<T, Color>) return Color{v.x, v.y, v.z, v.w};
-  if constexpr (std::is_same_v<T, Quat>) return AsQuat(v);
-}
-
-// Moves `value` on by the change from `before` to `after`.
-Vec4 Shifted(const Vec4& value, const Vec4& before, const Vec4& after, bool quaternion) {
-  if (!quaternion) return value + (after - before);
-  return ToVec4(glm::normalize(AsQuat(after) * glm::inverse(AsQuat(before)) * AsQuat(value)));
-}
 
 // Entries of the sequences the game builds most (a delay and a call, a pulse out and back).
 constexpr std::size_t kShortSequence = 4;
@@ -213,63 +178,6 @@ float TweenManager::TotalDuration(const Slot& s) {
   return loops < 0 ? kToEnd : s.duration * static_cast<float>(loops);
 }
 
-// ---- sequences ----
-
-void TweenManager::AddEntry(std::uint32_t sequence, Placement placement, float at, Tween tween) {
-  Slot* child = Find(tween);
-  if (!child) return;  // a dead tween adds nothing, like every call on it
-  bool loop = tween.index_ == sequence;
-  for (std::uint32_t p = slots_[sequence].parent; p != kNone && !loop; p = slots_[p].parent)
-    loop = p == tween.index_;
-  if (loop || child->parent != kNone || child->running) {
-    spdlog::error("tween: cannot add a tween that already plays or holds this sequence; left out");
-    return;
-  }
-  child->parent = sequence;
-  slots_[sequence].entries.push_back(
-      Entry{tween.index_, tween.generation_, placement, std::isfinite(at) ? std::max(0.0f, at) : 0.0f, 0});
-  Relayout(sequence);
-}
-
-// A sequence's length changes with what it holds, and so do those of the sequences around it.
-void TweenManager::Relayout(std::uint32_t sequence) {
-  for (std::uint32_t p = sequence; p != kNone; p = slots_[p].parent) Layout(p);
-}
-
-void TweenManager::Layout(std::uint32_t sequence) {
-  Slot& seq = slots_[sequence];
-  float cursor = 0, last = 0, length = 0;
-  for (Entry& e : seq.entries) {
-    if (!Alive(e.index, e.generation)) continue;
-    switch (e.placement) {
-      case Placement::APPEND:
-        e.at = cursor;
-        break;
-      case Placement::JOIN:
-        e.at = last;
-        break;
-      case Placement::INSERT:
-        e.at = e.insertAt;
-        break;
-    }
-    const float end = e.at + TotalDuration(slots_[e.index]);
-    if (e.placement != Placement::INSERT) cursor = std::max(cursor, end);
-    length = std::max(length, end);
-    last = e.at;
-  }
-  seq.duration = length;
-  // Insertion sort keeps ties in the order added and needs no buffer; sequences are short.
-  seq.order.resize(seq.entries.size());
-  for (std::uint32_t i = 0; i < seq.order.size(); ++i) {
-    std::uint32_t j = i;
-    while (j > 0 && seq.entries[seq.order[j - 1]].at > seq.entries[i].at) {
-      seq.order[j] = seq.order[j - 1];
-      --j;
-    }
-    seq.order[j] = i;
-  }
-}
-
 // ---- playing ----
 
 bool TweenManager::Advance(std::uint32_t index, float delta) {
@@ -418,31 +326,6 @@ void TweenManager::ApplyShake(std::uint32_t index) {
   Write(index, s.from + Vec4(glm::mix(s.shakeFrom, s.shakeTo, std::clamp(t, 0.0f, 1.0f)), 0));
 }
 
-void TweenManager::ApplySequence(std::uint32_t index) {
-  if (!slots_[index].forward) {
-    Seek(index, slots_[index].duration - slots_[index].elapsed);
-    return;
-  }
-  const std::uint32_t generation = slots_[index].generation;
-  const float local = slots_[index].elapsed;
-  const bool atEnd = local >= slots_[index].duration;
-  for (size_t k = 0; Alive(index, generation) && k < slots_[index].order.size(); ++k) {
-    const Slot& seq = slots_[index];
-    const Entry entry = seq.entries[seq.order[k]];
-    if (local < entry.at && !atEnd) break;
-    if (!Alive(entry.index, entry.generation) || slots_[entry.index].done) continue;
-    const float into = local - entry.at;
-    const Slot& child = slots_[entry.index];
-    // Ending by a jump, not by a last small delta, so rounding can never leave an entry unfinished.
-    const float delta =
-        atEnd || into >= TotalDuration(child) - kTimeEpsilon ? kToEnd : std::max(0.0f, into - child.played);
-    if (Advance(entry.index, delta) && Alive(entry.index, entry.generation)) {
-      slots_[entry.index].done = true;
-      RunKept(entry.index, &Slot::onComplete);
-    }
-  }
-}
-
 void TweenManager::NextLoop(std::uint32_t index) {
   Slot& s = slots_[index];
   s.elapsed = 0;
@@ -493,73 +376,6 @@ void TweenManager::Replay(std::uint32_t index, bool incremental) {
     for (const Entry& e : s.entries)
       if (Alive(e.index, e.generation)) Replay(e.index, incremental);
     Layout(index);
-  }
-}
-
-// Puts what a sequence animated back to its first values at once, as a restart shows it; the
-// earliest entry writes last, so it wins where several animate the same value.
-void TweenManager::Rewind(std::uint32_t sequence) {
-  const std::uint32_t generation = slots_[sequence].generation;
-  for (size_t k = slots_[sequence].order.size(); k-- > 0 && Alive(sequence, generation);) {
-    const Entry e = slots_[sequence].entries[slots_[sequence].order[k]];
-    if (!Alive(e.index, e.generation) || !slots_[e.index].started) continue;
-    const Kind kind = slots_[e.index].kind;
-    if (kind == Kind::SEQUENCE) Rewind(e.index);
-    if (kind == Kind::VALUE || kind == Kind::SHAKE) Write(e.index, slots_[e.index].playFrom);
-  }
-}
-
-// Sets every value a sequence animates to what it was at `position` on the way forward, without
-// callbacks. Entries still ahead go back to their start values first (latest first), then those
-// passed land on their ends, then the ones under the play head write last, so each wins where it
-// plays.
-void TweenManager::Seek(std::uint32_t sequence, float position) {
-  const std::uint32_t generation = slots_[sequence].generation;
-  for (int pass = 0; pass < 3; ++pass) {
-    const size_t n = slots_[sequence].order.size();
-    for (size_t k = 0; k < n && Alive(sequence, generation); ++k) {
-      const Slot& seq = slots_[sequence];
-      const Entry e = seq.entries[seq.order[pass == 0 ? n - 1 - k : k]];
-      if (!Alive(e.index, e.generation) || !slots_[e.index].started) continue;
-      const float into = position - e.at;
-      const float total = TotalDuration(slots_[e.index]);
-      const int phase = into <= 0 ? 0 : into >= total ? 1 : 2;  // ahead, passed, playing
-      if (phase == pass) Place(e.index, std::clamp(into, 0.0f, total));
-    }
-  }
-}
-
-// Puts an entry at `position` of its play, counting its own loops.
-void TweenManager::Place(std::uint32_t index, float position) {
-  const Slot& s = slots_[index];
-  const int loops = EffectiveLoops(s);
-  const int loop =
-      s.duration > 0 ? std::min(loops - 1, static_cast<int>(position / s.duration)) : std::max(0, loops - 1);
-  const float local = s.duration > 0 ? position - static_cast<float>(loop) * s.duration : 0.0f;
-  const float progress = s.duration > 0 ? std::clamp(local / s.duration, 0.0f, 1.0f) : 1.0f;
-  const bool backwards = s.loopType == LoopType::YOYO && loop % 2 == 1;
-  switch (s.kind) {
-    case Kind::VALUE: {
-      Vec4 from = s.playFrom, to = s.playTo;
-      for (int i = 0; s.loopType == LoopType::INCREMENTAL && i < loop; ++i) {
-        const Vec4 before = from;
-        from = to;
-        to = Shifted(to, before, to, s.quaternion);
-      }
-      const Vec4 value = position <= 0 ? from : ValueAt(s, from, to, backwards ? 1 - progress : progress);
-      slots_[index].last = value;
-      Write(index, value);
-      break;
-    }
-    case Kind::SHAKE:
-      Write(index, s.playFrom);
-      break;
-    case Kind::SEQUENCE:
-      Seek(index, backwards ? s.duration - local : local);
-      break;
-    case Kind::INTERVAL:
-    case Kind::CALLBACK:
-      break;
   }
 }
 

@@ -54,6 +54,16 @@ TEST(IncludeScan, FindsOnlyIncludesPointingUp) {
   EXPECT_EQ(upward, (std::set<Include>{{"low/a.h", "high/b.h"}, {"low/deep/d.cpp", "high/deep/e.h"}}));
 }
 
+TEST(IncludeScan, ASubfolderLayerSitsBelowItsParent) {
+  const testsupport::TempDir root("layers");
+  Write(fs::path(root.path()) / "game/level/a.h", "#include \"game/b.h\"\n#include \"game/level/c.h\"\n");
+  Write(fs::path(root.path()) / "game/b.h", "#include \"game/level/a.h\"\n");
+  Write(fs::path(root.path()) / "game/levels.h", "#include \"top/d.h\"\n");
+
+  const auto upward = layers::UpwardIncludes(root.path(), {"game/level", "game", "top"});
+  EXPECT_EQ(upward, (std::set<Include>{{"game/level/a.h", "game/b.h"}, {"game/levels.h", "top/d.h"}}));
+}
+
 TEST(IncludeScan, AllowListEntriesNeedAReason) {
   std::vector<std::string> unexplained;
   const auto allowed = layers::ReadAllowList(

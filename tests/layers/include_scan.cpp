@@ -20,21 +20,38 @@ std::vector<std::string> IncludedPaths(std::string_view source) {
   return paths;
 }
 
+namespace {
+
+// The layer a path belongs to: the longest entry of the order it starts with ("gameplay/level"
+// before "gameplay"), or none.
+const std::string* LayerOf(const std::string& path, const std::vector<std::string>& order) {
+  const std::string* best = nullptr;
+  for (const std::string& layer : order)
+    if (path.starts_with(layer + "/") && (!best || layer.size() > best->size())) best = &layer;
+  return best;
+}
+
+}  // namespace
+
 std::set<Include> UpwardIncludes(const fs::path& root, const std::vector<std::string>& order) {
   std::map<std::string, std::size_t> rank;
   for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+  std::set<std::string> tops;
+  for (const std::string& layer : order) tops.insert(layer.substr(0, layer.find('/')));
   std::set<Include> upward;
-  for (const std::string& layer : order) {
-    if (!fs::is_directory(root / layer)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(root / layer)) {
+  for (const std::string& top : tops) {
+    if (!fs::is_directory(root / top)) continue;
+    for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
+      const std::string file = fs::relative(entry.path(), root).generic_string();
+      const std::string* own = LayerOf(file, order);
+      if (!own) continue;
       std::ifstream in(entry.path());
       const std::string source{std::istreambuf_iterator<char>(in), {}};
       for (const std::string& target : IncludedPaths(source)) {
-        const auto found = rank.find(target.substr(0, target.find('/')));
-        if (target.find('/') != std::string::npos && found != rank.end() && found->second > rank[layer])
-          upward.insert({fs::relative(entry.path(), root).generic_string(), target});
+        const std::string* layer = LayerOf(target, order);
+        if (layer && rank[*layer] > rank[*own]) upward.insert({file, target});
       }
     }
   }

@@ -20,8 +20,9 @@ struct Include {
 // commented out do not count.
 [[nodiscard]] std::vector<std::string> IncludedPaths(std::string_view source);
 
-// Every include in the .h and .cpp files under the layer folders of `root` whose first path
-// part is a layer later in `order` than the file's own folder.
+// Every include in the .h and .cpp files under the layer folders of `root` that names a layer
+// later in `order` than the file's own. A layer may be a subfolder of another ("gameplay/level"
+// before "gameplay"); a path belongs to the longest layer it starts with.
 [[nodiscard]] std::set<Include> UpwardIncludes(const std::filesystem::path& root,
                                                const std::vector<std::string>& order);
 

@@ -5,7 +5,7 @@
 
 #include "engine/io/resources.h"
 #include "engine/log.h"
-#include "gameplay/level_content_check.h"
+#include "gameplay/level/level_content_check.h"
 
 int main(int argc, char** argv) {
   engine::log::Init("");  // logs to standard error; the report alone goes to standard output

@@ -254,6 +254,22 @@ TEST_F(StateMachine, ANewLossSequenceReplacesTheOneWaiting) {
   EXPECT_EQ(log.front(), "game.Hide");
 }
 
+// ---- references ----
+
+TEST_F(StateMachine, AControllerWithEveryReferenceKeepsItsPromise) {
+  EXPECT_TRUE(controller->CheckReferences());
+}
+
+TEST(ControllerReferences, AMissingReferenceIsAProgrammerError) {
+  vok::testing::ControllerHarness harness;
+  harness.controller->screens.promotion = nullptr;
+#ifdef NDEBUG
+  EXPECT_FALSE(harness.controller->CheckReferences());
+#else
+  EXPECT_DEATH(harness.controller->CheckReferences(), "");
+#endif
+}
+
 // ---- start-up ----
 
 TEST(ControllerStartUp, StampsThePromotionOnlyOnTheFirstStart) {

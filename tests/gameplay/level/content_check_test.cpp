@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/resources.h"
-#include "gameplay/level_content_check.h"
-#include "gameplay/level_parser.h"
+#include "gameplay/level/level_content_check.h"
+#include "gameplay/level/level_parser.h"
 
 namespace vok::application::level {
 namespace {

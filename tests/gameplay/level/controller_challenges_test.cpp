@@ -10,7 +10,7 @@
 
 #include "core/storage.h"
 #include "engine/io/preferences.h"
-#include "gameplay/level_composer.h"
+#include "gameplay/level/level_composer.h"
 
 namespace vok::application {
 namespace {

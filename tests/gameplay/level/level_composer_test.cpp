@@ -1,5 +1,5 @@
 // The map text format, the random levels past the map and the composed level text.
-#include "gameplay/level_composer.h"
+#include "gameplay/level/level_composer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <random>
 #include <set>
 
-#include "gameplay/level_parser.h"
+#include "gameplay/level/level_parser.h"
 
 namespace vok::application::level {
 namespace {

@@ -1,5 +1,5 @@
 // The level text format: cells, rows, markers and what a malformed cell costs.
-#include "gameplay/level_parser.h"
+#include "gameplay/level/level_parser.h"
 
 #include <gtest/gtest.h>
 

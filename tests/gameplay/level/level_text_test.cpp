@@ -1,5 +1,5 @@
 // Splitting and number reads shared by the level, part and map formats.
-#include "gameplay/level_text.h"
+#include "gameplay/level/level_text.h"
 
 #include <gtest/gtest.h>
 

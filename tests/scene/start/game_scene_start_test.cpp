@@ -69,6 +69,13 @@ TEST_F(HeadlessStart, SecondStartCountsASessionAndKeepsThePromotionStamp) {
   spdlog::set_default_logger(previous);
 }
 
+TEST_F(HeadlessStart, TheBuiltSceneSetsEveryReferenceTheFlowUses) {
+  testsupport::HeadlessGame game(testsupport::HeadlessOptions(dataDir.path()));
+  ASSERT_TRUE(game.BuildScene()) << game.error;
+  ASSERT_NE(vok::application::Controller::Instance, nullptr);
+  EXPECT_TRUE(vok::application::Controller::Instance->CheckReferences());
+}
+
 TEST_F(HeadlessStart, ExitStateIsNoneOnceTheSceneIsGone) {
   RunOnce(1);
   EXPECT_EQ(vok::CurrentStateName(), "NONE");

@@ -1,11 +1,11 @@
 // The level text parser. Content and remote maps are outside input, so every malformed piece
 // is skipped with a reason instead of stopping the level: a bad cell costs one object, never
 // the run.
-#include "gameplay/level_parser.h"
+#include "gameplay/level/level_parser.h"
 
 #include <spdlog/spdlog.h>
 
-#include "gameplay/level_text.h"
+#include "gameplay/level/level_text.h"
 
 namespace vok::application::level {
 namespace {

@@ -1,13 +1,13 @@
 // The level composer. The map and the part counts may come from a remote server, so each
 // draw is read on its own: a bad one is logged and skipped, the others still make
 // the level.
-#include "gameplay/level_composer.h"
+#include "gameplay/level/level_composer.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 
-#include "gameplay/level_text.h"
+#include "gameplay/level/level_text.h"
 
 namespace vok::application::level {
 namespace {

@@ -1,6 +1,6 @@
 // The level content check. It errs on the blocking side (a rotated block counts as spinning,
 // a moving one as everywhere on its patrol) so that what it passes, the ball can pass.
-#include "gameplay/level_content_check.h"
+#include "gameplay/level/level_content_check.h"
 
 #include <spdlog/spdlog.h>
 
@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "engine/io/resources.h"
-#include "gameplay/level_parser.h"
-#include "gameplay/level_shapes.h"
+#include "gameplay/level/level_parser.h"
+#include "gameplay/level/level_shapes.h"
 
 namespace vok::application::level {
 namespace {

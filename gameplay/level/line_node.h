@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/math.h"
-#include "gameplay/beat_type.h"
+#include "gameplay/level/beat_type.h"
 
 namespace vok::application::level {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "gameplay/line_node.h"
+#include "gameplay/level/line_node.h"
 
 namespace vok::application::level {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gameplay/line.h"
+#include "gameplay/level/line.h"
 
 namespace vok::application::level {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/level_data.h"
+#include "gameplay/level/level_data.h"
 
 namespace vok::application::level {
 

@@ -1,6 +1,6 @@
 // Splitting and number reads of the level formats. from_chars keeps the reads independent of
 // the locale, so a device set to a comma-decimal language reads "1.5" the same.
-#include "gameplay/level_text.h"
+#include "gameplay/level/level_text.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,0 +1,25 @@
+// Check: a promise the code makes itself, such as a reference set once that never changes. A
+// broken promise is a programmer error: it is logged, then a debug build stops at once so it is
+// caught where it happens, and a release build carries on so a player keeps their game.
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <cstdlib>
+#include <source_location>
+#include <string_view>
+
+namespace vok {
+
+// Returns `condition`, so a release build can step around what the promise guarded.
+inline bool Check(bool condition, std::string_view promise,
+                  std::source_location where = std::source_location::current()) {
+  if (condition) return true;
+  spdlog::critical("Programmer error at {}:{}: {}", where.file_name(), where.line(), promise);
+#ifndef NDEBUG
+  std::abort();
+#endif
+  return false;
+}
+
+}  // namespace vok

@@ -24,6 +24,7 @@ class MainCamera;
 class ControllerSongs;
 class ControllerStore;
 class ControllerMissions;
+class ControllerNotifications;
 class DisplaySong;
 }  // namespace entities
 namespace screens {
@@ -76,7 +77,7 @@ class Controller : public controllers::Controller {
     entities::ControllerStore* store = nullptr;
     entities::ControllerMissions* mission = nullptr;
     entities::Entity* applications = nullptr;
-    entities::Entity* notifications = nullptr;
+    entities::ControllerNotifications* notifications = nullptr;
     entities::ControllerSongs* songs = nullptr;
     entities::Entity* challenges = nullptr;
   };

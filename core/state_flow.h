@@ -41,6 +41,10 @@ class StateFlow {
   virtual void StartRun() = 0;
   // Clears every pooled track element.
   virtual void Reset() = 0;
+  // The run earned `points` (the counter, during GAME): the missions count them.
+  virtual void OnScore(int points) {}
+  // The run beat a best score above 0: the best-score banner.
+  virtual void OnBest() {}
 
   virtual void UpdateMenu() = 0;
   virtual void UpdatePrepare() = 0;

@@ -14,6 +14,7 @@
 #include "platform/ad.h"
 #include "platform/internet.h"
 #include "rewards/controller_missions.h"
+#include "screens/controller_notifications.h"
 #include "screens/game.h"
 #include "screens/menu.h"
 #include "screens/more.h"
@@ -196,6 +197,15 @@ void GameFlow::OnFinish() {
   c.generator->OnPrepare();
   if (c.p == State::LOSE || c.p == State::GAME || c.p == State::REVIVE || c.p == State::COMPLETE)
     FinishWithAd();
+}
+
+void GameFlow::OnScore(int points) {
+  if (c_.controllers.mission) c_.controllers.mission->OnScore(points);
+}
+
+void GameFlow::OnBest() {
+  if (c_.controllers.notifications)
+    c_.controllers.notifications->Show(entities::ControllerNotifications::Type::SCORE);
 }
 
 void GameFlow::OnRevive() {

@@ -39,6 +39,8 @@ class GameFlow : public StateFlow {
   void OnGotoPrepare() override;
   void StartRun() override;
   void Reset() override;
+  void OnScore(int points) override;
+  void OnBest() override;
 
   void UpdateMenu() override;
   void UpdatePrepare() override;

@@ -138,12 +138,13 @@ void Counter::OnScore(int v) {
   if (!values.score.update && values.score.best < values.score.current) OnBest();
   values.score.best = std::max(values.score.current, values.score.best);
   UpdateData();
-  // Missions hear of points once their subsystem lands.
+  if (controller && controller->flow) controller->flow->OnScore(v);
 }
 
+// Runs before the new best is stored: `score.best` is still the previous one here.
 void Counter::OnBest() {
-  // The best-score notification arrives with the in-game notifications.
   values.score.update = true;
+  if (values.score.best > 0 && controller && controller->flow) controller->flow->OnBest();
 }
 
 void Counter::OnTimeStart() {

@@ -7,6 +7,10 @@
 
 namespace vok::application::entities {
 
-class ControllerMissions : public Entity, public StateHooks {};
+class ControllerMissions : public Entity, public StateHooks {
+ public:
+  // Points earned in the run, as the counter reports them.
+  virtual void OnScore(int points) {}
+};
 
 }  // namespace vok::application::entities

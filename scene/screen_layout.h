@@ -124,6 +124,13 @@ constexpr float kBackRadius = 70;
 constexpr float kBackFont = 72;
 }  // namespace soon
 
+// ---- in-game notifications ----
+namespace notification {
+constexpr Box kBanner{kTop, kCentre, {0, 100}, {900, 170}};  // the banner moves itself in and out
+constexpr float kBannerRadius = 60;
+constexpr float kFont = 72;
+}  // namespace notification
+
 // ---- prepare ----
 namespace prepare {
 // The hint sits on a dark card above the ball, so it reads over the white track.
@@ -151,6 +158,8 @@ constexpr float kButtonLabelRadius = 32;
 namespace game {
 constexpr Box kSong{kTop, kCentre, {0, -330}, {640, 84}};
 constexpr float kSongFont = 42;
+constexpr Box kScore{kTop, kCentre, {0, -430}, {600, 110}};
+constexpr float kScoreFont = 96;
 constexpr Box kBanner{kCentre, kCentre, {0, 180}, {1020, 230}};
 constexpr float kBannerFont = 112;
 constexpr float kBannerRadius = 60;

@@ -32,7 +32,14 @@ void Game::OnShow() {
   }
   if (guide) Node_Scale::Set(*guide, 0);
   if (guide2) Node_Scale::Set(*guide2, 0);
+  if (texts.score) texts.score->Create(true);
+  UpdateData();
   UpdateSong();
+}
+
+void Game::UpdateData() {
+  if (!texts.score || !controller || !controller->counter) return;
+  texts.score->SetData({controller->counter->values.score.current});
 }
 
 void Game::OnHide() {

@@ -24,6 +24,7 @@ class Game : public Screen {
   struct Buttons {};
   struct Texts {
     vok::entities::Text* complete = nullptr;  // the result banner
+    vok::entities::Text* score = nullptr;     // the run's points; its template holds one value
   };
   static constexpr std::string_view kGuideBrokenKey = "guide.0";
   static constexpr std::string_view kGuideKey = "guide.1";
@@ -47,7 +48,8 @@ class Game : public Screen {
   // True pauses the controller; false (the pause handling itself) does nothing.
   virtual void OnPause(bool action);
   virtual void OnResume() {}
-  virtual void UpdateData() {}
+  // The counter's figures changed: shows the run's points.
+  virtual void UpdateData();
   // Refreshes the song label (the controller calls it once the catalogue has loaded).
   virtual void UpdateSong();
 

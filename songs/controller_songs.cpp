@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/controller.h"
@@ -136,15 +137,37 @@ void ControllerSongs::OnFetched(const engine::WebRequest& request) {
   player->Attach(this);
   const std::vector<std::uint8_t> bytes(request.bytes().begin(), request.bytes().end());
   const int index = loadingIndex_;
-  player->Load(bytes, request.url(), [this, index](bool ok, const std::string& error) {
-    if (!ok) return FailLoad("the song does not decode: " + error);
+  player->Load(bytes, request.url(), [this, index, url = request.url()](bool ok, const std::string& error) {
+    if (!ok) {
+      EvictCachedCopy(url);
+      return FailLoad("the song does not decode: " + error);
+    }
     CompleteWith(index);
   });
+}
+
+// A cached copy that does not decode (an error page, a cut-off file) would fail on every later
+// start; without it the next load downloads the song afresh.
+void ControllerSongs::EvictCachedCopy(const std::string& url) const {
+  if (!cache) return;
+  // Cache file names are digits and an extension, the same in a URL as on disk.
+  const std::string folder = songs::FileUrl(cache->cacheFolder()) + "/";
+  if (url.rfind(folder, 0) != 0) return;  // a packaged song, not a downloaded copy
+  const std::string name = url.substr(folder.size());
+  if (name.empty() || name.find('/') != std::string::npos) return;
+  const std::filesystem::path file = std::filesystem::path(cache->cacheFolder()) / name;
+  std::error_code ec;
+  if (std::filesystem::remove(file, ec))
+    spdlog::warn("Song cache: {} does not decode; removed, the next load downloads it again", file.string());
+  else if (ec)
+    spdlog::warn("Song cache: cannot remove {} that does not decode ({})", file.string(), ec.message());
 }
 
 void ControllerSongs::CompleteWith(int index) {
   loading_ = false;
   loadedIndex_ = index;
+  // A fallback plays another song than the chosen one: the store and the title follow it.
+  if (fallingBack_ && selection && index >= 0) selection->Select(index);
   OnLoadSongFinish();
 }
 

@@ -88,6 +88,7 @@ class ControllerSongs : public Entity, private songs::SongPlayer::Listener {
   void StartLoad(const SongData& song, bool fallback);
   void OnFetched(const engine::WebRequest& request);
   void FailLoad(const std::string& reason);
+  void EvictCachedCopy(const std::string& url) const;
   void CompleteWith(int index);
   [[nodiscard]] int FirstPackagedIndex() const;
   [[nodiscard]] double GameTime() const;

@@ -50,6 +50,9 @@ class Startup : public ::testing::Test {
                                ->leves[Controller::Instance->controllers.songs->loadedIndex()]
                                .title
                          : "";
+    selectedTitle_ = Controller::Instance && Controller::Instance->controllers.songs
+                         ? Controller::Instance->controllers.songs->GetCurrentLevel().title
+                         : "";
     return frame;
   }
 
@@ -73,6 +76,7 @@ class Startup : public ::testing::Test {
   std::string state_;
   long long beats_ = 0;
   std::string loadedTitle_;
+  std::string selectedTitle_;  // what the store and the title show
 };
 
 // 60 frames a second: the song is ready almost at once, then 2 s + the popup's 1 s hide.
@@ -142,6 +146,41 @@ TEST_F(Startup, TricklingDownloadFallsBackToTheFirstPackagedSongAtItsDeadline) {
   EXPECT_EQ(state_, "MENU");
   EXPECT_EQ(loadedTitle_, "Marble Sunrise");
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+}
+
+// An error page saved as the song: the start falls back to a packaged song and says so in the
+// store, and the bad copy leaves the cache, so the next start downloads the song again.
+TEST_F(Startup, ADownloadThatDoesNotDecodeIsEvictedAndTheStoreFollowsTheSongThatPlays) {
+  std::atomic<int> hits{0};
+  std::atomic<bool> broken{true};
+  testsupport::LoopbackServer http;
+  http.server.Get("/.*", [&](const httplib::Request& request, httplib::Response& response) {
+    ++hits;
+    if (broken) {
+      response.set_content("<html><body>Service unavailable</body></html>", "text/html");
+      return;
+    }
+    std::ifstream file(kContent + "/Audio" + request.path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    response.set_content(bytes.str(), "audio/mpeg");
+  });
+  http.Start();
+  const std::string settings = WriteSettings(http.Url("/"));
+
+  SelectSong(3);
+  Run(settings, kToMenu + kInMenu);
+  EXPECT_EQ(state_, "MENU");
+  EXPECT_EQ(loadedTitle_, "Marble Sunrise");
+  EXPECT_EQ(selectedTitle_, "Marble Sunrise") << "the store and the title show the song that plays";
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(data_.path() + "/cache"), fs::directory_iterator{}), 0);
+
+  broken = false;
+  SelectSong(3);
+  Run(settings, kToMenu + kInMenu);
+  EXPECT_EQ(hits, 2) << "the bad copy is gone: the song is downloaded again";
+  EXPECT_EQ(loadedTitle_, "Copper Skylines");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ desktop_files_validate)
   ;;
 licences_cover_linked_libraries)
   # Every library the game loads must have its licence text shipped: a library added to the build
-  # without one is caught here. The C and C++ runtimes are the system's own.
+  # without one is caught here. The C and C++ runtimes (and the sanitizers') are the system's own.
   install_to "$work/prefix"
   game=$work/prefix/bin/quiffle
   licences=$work/prefix/share/doc/quiffle/licenses
@@ -82,7 +82,7 @@ licences_cover_linked_libraries)
   for path in "${paths[@]}"; do
     package=$(awk -v p="$path" '$2 == p || $2 == "/usr" p {print $1; exit}' "$work/owners.txt")
     [ -n "$package" ] || fail "no Debian package owns $path"
-    case $package in libc6 | libstdc++6 | libgcc-s1) continue ;; esac
+    case $package in libc6 | libstdc++6 | libgcc-s1 | libasan* | libubsan*) continue ;; esac
     found=""
     for text in "$licences"/*.txt; do
       cmp -s "$text" "/usr/share/doc/$package/copyright" && found=$text

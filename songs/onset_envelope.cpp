@@ -84,6 +84,7 @@ OnsetEnvelope ComputeOnsetEnvelope(const MonoSamples& mono, int sampleRate) {
   // Amplitude of a full-scale sine in its bin, so the log compression does not depend on size.
   const float toAmplitude = 4.0f / windowSize;
 
+  std::vector<float> samples(windowSize, 0.0f);  // the frame's window before weighting
   std::vector<float> input(windowSize);
   std::vector<kiss_fft_cpx> spectrum(windowSize / 2 + 1);
   std::vector<std::vector<float>> history(kFluxLag + 1, std::vector<float>(bands.size(), 0.0f));
@@ -96,11 +97,16 @@ OnsetEnvelope ComputeOnsetEnvelope(const MonoSamples& mono, int sampleRate) {
   envelope.mid.assign(frames, 0.0f);
 
   for (size_t f = 0; f < frames; ++f) {
+    // The window slides a hop a frame: only the hop's new samples are read.
     const long start = static_cast<long>(f) * hop - lead;
-    const size_t before = start < 0 ? static_cast<size_t>(std::min<long>(-start, windowSize)) : 0;
-    std::fill(input.begin(), input.begin() + before, 0.0f);
-    mono.Read(static_cast<size_t>(std::max(0L, start)), std::span(input).subspan(before));
-    for (int i = 0; i < windowSize; ++i) input[i] *= window[i];
+    const bool slide = f > 0 && hop < windowSize;
+    if (slide) std::copy(samples.begin() + hop, samples.end(), samples.begin());
+    const long freshStart = slide ? start + windowSize - hop : start;
+    const auto fresh = std::span(samples).subspan(slide ? windowSize - hop : 0);
+    const size_t before = freshStart < 0 ? static_cast<size_t>(std::min<long>(-freshStart, fresh.size())) : 0;
+    std::fill(fresh.begin(), fresh.begin() + before, 0.0f);
+    mono.Read(static_cast<size_t>(std::max(0L, freshStart)), fresh.subspan(before));
+    for (int i = 0; i < windowSize; ++i) input[i] = samples[i] * window[i];
     kiss_fftr(fft.get(), input.data(), spectrum.data());
     auto& current = history[f % history.size()];
     const auto& previous = history[(f + history.size() - kFluxLag) % history.size()];
@@ -111,7 +117,7 @@ OnsetEnvelope ComputeOnsetEnvelope(const MonoSamples& mono, int sampleRate) {
     for (size_t b = 0; b < bands.size(); ++b) {
       float sum = 0.0f;
       for (int k = bands[b].firstBin; k < bands[b].endBin; ++k)
-        sum += std::hypot(spectrum[k].r, spectrum[k].i);
+        sum += std::sqrt(spectrum[k].r * spectrum[k].r + spectrum[k].i * spectrum[k].i);
       current[b] = std::log1p(kStrongCompression * sum * toAmplitude);
       gentle[b] = std::log1p(kGentleCompression * sum * toAmplitude);
       if (f < kFluxLag) continue;

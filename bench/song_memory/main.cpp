@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -112,14 +113,16 @@ std::optional<double> GamePeakMiB(const std::string& game, const fs::path& conte
   return usage.ru_maxrss / 1024.0;
 }
 
-// The analysis' heap beyond the decoded song it reads.
-double AnalysisPeakMiB(const fs::path& mp3, double* songMiB) {
+// The analysis' heap beyond the decoded song it reads, and its time.
+double AnalysisPeakMiB(const fs::path& mp3, double* songMiB, double* seconds) {
   const auto pcm = engine::DecodeAudioFile(mp3.string());
   if (!pcm) return 0.0;
   *songMiB = static_cast<double>(pcm->samples.size() * sizeof(pcm->samples[0])) / kMiB;
   const long long before = liveBytes.load();
   peakBytes.store(before);
+  const auto start = std::chrono::steady_clock::now();
   const auto analysis = vok::songs::BeatAnalyser().Analyse(*pcm);
+  *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   (void)analysis;
   return static_cast<double>(peakBytes.load() - before) / kMiB;
 }
@@ -142,8 +145,8 @@ int main(int argc, char** argv) {
   if (!mkdtemp(folderName)) return 1;
   const fs::path folder = folderName;
 
-  std::printf("%-8s %10s %14s %14s %14s\n", "song", "PCM MiB", "headless MiB", "windowed MiB",
-              "analysis MiB");
+  std::printf("%-8s %10s %14s %14s %14s %12s\n", "song", "PCM MiB", "headless MiB", "windowed MiB",
+              "analysis MiB", "analysis s");
   struct Song {
     const char* name;
     std::optional<fs::path> file;
@@ -158,12 +161,12 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot link a content tree at %s\n", content.c_str());
       continue;
     }
-    double pcmMiB = 0.0;
-    const double analysis = AnalysisPeakMiB(*song.file, &pcmMiB);
+    double pcmMiB = 0.0, seconds = 0.0;
+    const double analysis = AnalysisPeakMiB(*song.file, &pcmMiB, &seconds);
     const auto headless = GamePeakMiB(game, content, false);
     const auto windowed = display ? GamePeakMiB(game, content, true) : std::nullopt;
-    std::printf("%-8s %10.1f %14s %14s %14.1f\n", song.name, pcmMiB, Figure(headless).c_str(),
-                Figure(windowed).c_str(), analysis);
+    std::printf("%-8s %10.1f %14s %14s %14.1f %12.3f\n", song.name, pcmMiB, Figure(headless).c_str(),
+                Figure(windowed).c_str(), analysis, seconds);
   }
   if (!display) std::printf("(no display: run under xvfb-run for the windowed figures)\n");
   std::error_code ignored;

@@ -9,18 +9,40 @@
 namespace vok {
 
 namespace {
-std::mt19937& Engine() {
+// Any odd constant would do: the side stream only has to differ from the main one.
+constexpr std::uint32_t kSideSalt = 0x9E3779B9u;
+
+std::mt19937& MainEngine() {
   static std::mt19937 generator{std::random_device{}()};
   return generator;
+}
+std::mt19937& SideEngine() {
+  static std::mt19937 generator{std::random_device{}()};
+  return generator;
+}
+std::mt19937*& Active() {
+  static std::mt19937* active = &MainEngine();
+  return active;
+}
+std::mt19937& Engine() {
+  return *Active();
 }
 }  // namespace
 
 void Math::Seed(std::uint32_t seed) {
-  Engine().seed(seed);
+  MainEngine().seed(seed);
+  SideEngine().seed(seed ^ kSideSalt);
 }
 
 std::mt19937& Math::Generator() {
   return Engine();
+}
+
+Math::SideStream::SideStream() : previous_(Active()) {
+  Active() = &SideEngine();
+}
+Math::SideStream::~SideStream() {
+  Active() = previous_;
 }
 
 int Math::Random(int min, int max) {

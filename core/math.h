@@ -14,6 +14,19 @@ class Math {
   static void Seed(std::uint32_t seed);
   [[nodiscard]] static std::mt19937& Generator();
 
+  // While one is alive every draw comes from a second generator, seeded with the first: the
+  // player's own progress (a new mission) then never shifts the draws that compose the levels.
+  class SideStream {
+   public:
+    SideStream();
+    ~SideStream();
+    SideStream(const SideStream&) = delete;
+    SideStream& operator=(const SideStream&) = delete;
+
+   private:
+    std::mt19937* previous_;
+  };
+
   // Both ends included; a reversed range is read the right way round.
   [[nodiscard]] static int Random(int min, int max);
   [[nodiscard]] static float Random(float min, float max);

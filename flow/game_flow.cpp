@@ -81,6 +81,8 @@ void GameFlow::OnPrepare() {
   c.controllers.songs->OnPrepare();
   c.screens.prepare->Show();
   c.generator->OnPrepare();
+  // Back from a revive the run goes on; from anywhere else the attempt has ended.
+  if (c.p != State::REVIVE) c.controllers.mission->EndRun(c.p);
   if (c.p == State::FINISH || c.p == State::REVIVE) {
     c.character->Reset();
     c.screens.game->OnRevive();
@@ -99,6 +101,7 @@ void GameFlow::OnGame() {
   }
   c.screens.game->Show([] { Ad::OnGame({}, {}); });
   c.character->OnGame();
+  c.controllers.mission->OnGame();
   c.controllers.songs->OnGame();
   c.generator->OnGame();
   c.control->OnGame();
@@ -146,6 +149,7 @@ void GameFlow::OnComplete() {
     const Storage::Transaction completion;
     counter.OnCurrency(10);
     counter.OnLevel();
+    c.controllers.mission->OnLevelCurrency(10);
     counter.Save();
   }
   FadeBackground(0.5f, 1);

@@ -24,7 +24,6 @@
 #include "scene/build_store.h"
 #include "scene/scene_builder.h"
 #include "scene/screen_layout.h"
-#include "screens/controller_notifications.h"
 #include "screens/game.h"
 #include "screens/menu.h"
 #include "screens/more.h"
@@ -402,22 +401,6 @@ void AddGame(SceneBuilder& builder) {
 }
 
 // A screen or popup named `panel` ("rate_us") for scripts and the interface tree.
-// One banner per kind that has a Part to raise it; the colour and endless kinds have none.
-void AddNotifications(SceneBuilder& builder, GameObject& canvas) {
-  namespace n = layout::notification;
-  auto& notifications =
-      builder.AddUi<application::entities::ControllerNotifications>(canvas, "Notifications");
-  auto& score = builder.AddUi<application::popups::Notification>(canvas, "BestScore");
-  ui::Place(score.gameObject(), n::kBanner);
-  SetPanelName(score.gameObject(), "best_score");
-  GameObject& face =
-      ui::AddPanel(score.gameObject(), "Face", {layout::kCentre, layout::kCentre, {0, 0}, n::kBanner.size},
-                   colour::kPink, n::kBannerRadius);
-  ui::AddText(face, "NEW BEST SCORE!", n::kFont, colour::kWhite);
-  notifications.score = &score;
-  builder.controller.controllers.notifications = &notifications;
-}
-
 template <class T>
 T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name, std::string panel) {
   T* screen = &builder.AddUi<T>(canvas, std::move(name));
@@ -501,7 +484,6 @@ void BuildScreens(SceneBuilder& builder) {
   p.unlock.random = &BuildUnlockRandom(builder, popupsCanvas);
   p.currency.promotion = &BuildCurrencyPromotion(builder, popupsCanvas);
   AddStorageNotice(popupsCanvas);
-  AddNotifications(builder, popupsCanvas);
   AddClickSounds(builder);
   // After the click sounds: a click on the tap pad would sound over the click track it follows.
   if (auto* menu = builder.controller.screens.menu)

@@ -86,6 +86,7 @@ std::unique_ptr<GameSession> BuildGameScene(engine::Scene& scene, const LaunchOp
   scene::BuildStore(builder);
   scene::BuildScreens(builder);
   scene::BuildAds(builder);
+  scene::BuildMissions(builder);
 
   controller.CheckReferences();
   scene.Add(std::move(controllerObject));

@@ -73,8 +73,9 @@ void BuildCore(SceneBuilder& builder);     // environment (fan-out, overlays), c
 void BuildSongs(SceneBuilder& builder);    // song controller, song label
 void BuildTrack(SceneBuilder& builder);    // generator, elements, environment colours
 void BuildBall(SceneBuilder& builder);     // ball, camera, steering, bot
-void BuildStore(SceneBuilder& builder);    // store catalogue and mission controllers
+void BuildStore(SceneBuilder& builder);    // store catalogue
 void BuildScreens(SceneBuilder& builder);  // menu, prepare, game screens, the other screens and popups
 void BuildAds(SceneBuilder& builder);      // ads, revive
+void BuildMissions(SceneBuilder& builder);  // missions, the prepare screen's mission card, in-game banners
 
 }  // namespace vok::scene

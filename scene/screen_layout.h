@@ -20,6 +20,7 @@ constexpr engine::Vec2 kTop{0.5f, 1};
 constexpr engine::Vec2 kCentre{0.5f, 0.5f};
 constexpr engine::Vec2 kBottom{0.5f, 0};
 constexpr engine::Vec2 kTopRight{1, 1};
+constexpr engine::Vec2 kBottomRight{1, 0};
 constexpr engine::Vec2 kFull{1080, 1920};
 
 // ---- palette: saturated candy colours that read over any sky ----
@@ -125,11 +126,6 @@ constexpr float kBackFont = 72;
 }  // namespace soon
 
 // ---- in-game notifications ----
-namespace notification {
-constexpr Box kBanner{kTop, kCentre, {0, 100}, {900, 170}};  // the banner moves itself in and out
-constexpr float kBannerRadius = 60;
-constexpr float kFont = 72;
-}  // namespace notification
 
 // ---- prepare ----
 namespace prepare {
@@ -152,7 +148,31 @@ constexpr float kButtonSize = 190;
 constexpr Box kButtonLabel{kBottom, kCentre, {0, -40}, {200, 60}};
 constexpr float kButtonLabelFont = 40;
 constexpr float kButtonLabelRadius = 32;
+
+// The mission card under the top bar: what the current mission asks, how far it is, its reward.
+constexpr Box kMission{kTop, kCentre, {0, -400}, {940, 250}};
+constexpr float kMissionRadius = 48;
+constexpr engine::Color kMissionCard{0.05f, 0.04f, 0.16f, 0.62f};
+constexpr Box kMissionTitle{kTop, {0, 1}, {-440, -22}, {500, 56}};
+constexpr float kMissionTitleFont = 40;
+constexpr Box kMissionText{kCentre, {0, 0.5f}, {-440, 22}, {700, 70}};
+constexpr float kMissionTextFont = 44;
+constexpr Box kMissionBar{kBottom, {0, 0.5f}, {-440, 56}, {620, 30}};
+constexpr float kMissionBarRadius = 15;
+constexpr Box kMissionReward{kTopRight, {1, 1}, {-30, -22}, {200, 64}};
+constexpr float kMissionRewardFont = 52;
+constexpr Box kMissionSkip{kBottomRight, kCentre, {-120, 72}, {190, 84}};
+constexpr float kMissionSkipFont = 38;
 }  // namespace prepare
+
+// ---- in-game banners: a new best score, a reached mission ----
+namespace notification {
+constexpr Box kBanner{kTop, kCentre, {0, 100}, {800, 150}};  // starts above the top edge
+constexpr float kRadius = 75;
+constexpr float kFont = 62;
+constexpr engine::Color kBest{0.98f, 0.42f, 0.10f, 1};     // dark enough for white text
+constexpr engine::Color kMission{0.10f, 0.52f, 0.26f, 1};  // dark enough for white text
+}  // namespace notification
 
 // ---- game ----
 namespace game {

@@ -1,42 +1,13 @@
-// ControllerNotifications: the banner hand-over and the banners' drop-in and exit.
+// ControllerNotifications: the one-at-a-time rule. A request that arrives while a banner is
+// leaving waits for that leave instead of starting a second one.
 #include "screens/controller_notifications.h"
 
-#include "core/node_accessors.h"
-
-namespace vok::application::popups {
-
-namespace {
-constexpr engine::Vec3 kAbove{0, 100, 0};  // just past the top edge
-constexpr engine::Vec3 kShown{0, -150, 0};
-}  // namespace
-
-bool Notification::CustomShow() {
-  Create(true);
-  StopTweens(false);
-  Node_Position::Set(*this, kAbove);
-  Sequence(
-      {Move(0.6f, kShown.x, kShown.y, kShown.z).SetEase(engine::Ease::OUT_ELASTIC), Delay(1), Finish([this] {
-         OnShow();
-         Hide();
-       })});
-  return true;
-}
-
-bool Notification::CustomHide() {
-  StopTweens(false);  // cancels the pending automatic leave
-  Sequence({Move(0.4f, kAbove.x, kAbove.y, kAbove.z).SetEase(engine::Ease::IN_ELASTIC), Finish([this] {
-              // Hidden first: the hide callback may show this same banner again.
-              Destroy(true);
-              OnHide();
-            })});
-  return true;
-}
-
-}  // namespace vok::application::popups
+#include "engine/game_object.h"
+#include "screens/notification.h"
 
 namespace vok::application::entities {
 
-popups::Notification* ControllerNotifications::Of(Type type) const {
+popups::Notification* ControllerNotifications::BannerOf(Type type) const {
   switch (type) {
     case Type::SCORE:
       return score;
@@ -46,25 +17,47 @@ popups::Notification* ControllerNotifications::Of(Type type) const {
       return mission;
     case Type::ENDLESS:
       return endless;
-    case Type::NONE:
-      break;
+    default:
+      return current;
   }
-  return current;
 }
 
-void ControllerNotifications::Hide(std::function<void()> action) {
-  if (current && current->states.create) {
-    current->Hide(std::move(action));
+void ControllerNotifications::Hide(Action action) {
+  if (!current || !current->states.create) {
+    if (action) action();
     return;
   }
-  if (action) action();
+  // Already on its way out (its own leave after the stay): wait for that one.
+  if (current->GetTween("tween.hide").IsValid()) {
+    current->AfterHide(std::move(action));
+    return;
+  }
+  current->Hide(std::move(action));
 }
 
 void ControllerNotifications::Show(Type type) {
-  Hide([this, type] {
-    current = Of(type);
-    if (current) current->Show();
+  waiting_ = type;
+  if (leaving_) return;
+  leaving_ = true;
+  Hide([this] {
+    leaving_ = false;
+    popups::Notification* next = BannerOf(waiting_);
+    waiting_ = Type::NONE;
+    current = next;
+    if (!current) return;
+    if (layer) layer->SetActive(true);
+    current->Show();
   });
+}
+
+void ControllerNotifications::Connect() {
+  for (popups::Notification* banner : {score, color, mission, endless}) {
+    if (!banner) continue;
+    banner->gone = [this] {
+      const bool up = current && current->states.create;
+      if (layer && !leaving_ && !up) layer->SetActive(false);
+    };
+  }
 }
 
 }  // namespace vok::application::entities

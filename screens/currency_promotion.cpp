@@ -40,19 +40,30 @@ void CurrencyPromotion::OnStart() {
 }
 
 void CurrencyPromotion::Show(int amount, Action done) {
+  Open(amount, std::move(done), true);
+}
+
+void CurrencyPromotion::Present(int amount, Action done) {
+  Open(amount, std::move(done), false);
+}
+
+void CurrencyPromotion::Open(int amount, Action done, bool credit) {
   if (amount < 1) {
     spdlog::warn("CurrencyPromotion: a reward of {} gems is not paid or shown", amount);
     if (done) done();
     return;
   }
   if (states.create || GetTween("tween.show").IsValid()) {
-    spdlog::info("CurrencyPromotion: already showing; {} gems credited at once", amount);
-    Credit(amount);
+    if (credit) {
+      spdlog::info("CurrencyPromotion: already showing; {} gems credited at once", amount);
+      Credit(amount);
+    }
     if (done) done();
     return;
   }
   value = amount;
-  pending_ = true;
+  pending_ = credit;
+  burstPending_ = true;
   AfterHide(std::move(done));
   Popup::Show();
 }
@@ -105,11 +116,14 @@ bool CurrencyPromotion::CustomShow() {
 }
 
 void CurrencyPromotion::Payout() {
-  if (!pending_) return;
-  pending_ = false;
+  if (!burstPending_) return;
+  burstPending_ = false;
   for (Node* icon : icons)
     if (icon) Burst(*icon);
-  Credit(value);
+  if (pending_) {
+    pending_ = false;
+    Credit(value);
+  }
   audio::Sound::Play(audio.action);
 }
 

@@ -44,6 +44,8 @@ class CurrencyPromotion : public Popup {
   int value = 0;
 
   virtual void Show(int amount, Action done = {});
+  // The same presentation for gems the caller has credited already (in its own commit).
+  virtual void Present(int amount, Action done = {});
   bool CustomShow() override;
   bool CustomHide() override;
   void OnHide() override;
@@ -55,10 +57,12 @@ class CurrencyPromotion : public Popup {
   void OnStart() override;
 
  private:
+  void Open(int amount, Action done, bool credit);
   void Payout();
   void Credit(int amount);
   void Burst(Node& icon);
-  bool pending_ = false;
+  bool pending_ = false;       // the credit is still to be made
+  bool burstPending_ = false;  // the icon burst is still to come
 };
 
 }  // namespace vok::application::popups

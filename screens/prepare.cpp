@@ -1,12 +1,72 @@
 // Prepare: the hint's fades around the plain show and hide of the screen.
 #include "screens/prepare.h"
 
+#include <spdlog/spdlog.h>
+
 #include "core/controller.h"
+#include "core/mission_progress.h"
 #include "core/node_accessors.h"
+#include "engine/image.h"
+#include "platform/ad.h"
+#include "platform/internet.h"
+#include "screens/process.h"
 
 namespace vok::application::screens {
 
+void Prepare::UpdateMission() {
+  if (!mission.root) return;
+  if (!missions) {
+    mission.root->Destroy(true);
+    return;
+  }
+  mission.root->Create(true);
+  if (mission.title) mission.title->SetData({missions->GetCurrentMissionIndex()});
+  if (mission.description) {
+    const bool reached = missions->IsCurrentMissionComplete();
+    mission.description->SetText(reached ? "COMPLETE! THE REWARD COMES AFTER THIS RUN"
+                                         : missions->GetCurrentMissionDescription());
+  }
+  if (mission.progress) mission.progress->fillAmount = missions->GetCurrentMissionProgress();
+  if (mission.reward) mission.reward->SetData({missions->GetCurrentMissionReward()});
+  if (mission.skip) {
+    const bool online = platform::Internet::Status() != platform::Internet::Type::NONE;
+    if (online && !missions->IsCurrentMissionComplete())
+      mission.skip->Create(true);
+    else
+      mission.skip->Destroy(true);
+  }
+}
+
+void Prepare::OnSkipMission() {
+  if (!missions || missions->IsCurrentMissionComplete()) return;
+  platform::Ad::rewardType = platform::Ad::RewardType::skip_mission;
+  platform::Ad::Show(
+      platform::Ad::Type::INCENTIVIZED,
+      [this](bool granted) {
+        if (granted && missions) {
+          spdlog::info("Mission {} skipped for a video", missions->GetCurrentMissionIndex());
+          missions->SkipMission();
+        } else if (mission.skip) {
+          Node& button = *mission.skip;
+          button.Sequence({button.MoveBy(0.1f, 10, 0).SetEase(engine::Ease::IN_SINE),
+                           button.MoveBy(0.1f, -20, 0).SetEase(engine::Ease::IN_SINE),
+                           button.MoveBy(0.1f, 20, 0).SetEase(engine::Ease::IN_SINE),
+                           button.MoveBy(0.1f, -10, 0).SetEase(engine::Ease::IN_SINE)});
+        }
+        UpdateMission();
+      },
+      [this](bool waiting) {
+        popups::Process* process = controller ? controller->popups.process : nullptr;
+        if (!process) return;
+        if (waiting)
+          process->Show();
+        else
+          process->Destroy(true);
+      });
+}
+
 bool Prepare::CustomShow() {
+  UpdateMission();
   if (tutorial) {
     tutorial->StopTweens(false);
     tutorial->Create(true);

@@ -53,7 +53,8 @@ Item* ControllerStore::GetItemByIndex(Item::Type t, int index) {
 
 int ControllerStore::GetCurrencyItemsCount(Item::Type t, bool currency) const {
   const Controller* owner = controller ? controller : Controller::Instance;
-  const int missionIndex = 0;  // missions land later; no MISSION entry counts until then
+  // Without missions (a scene built without them) no MISSION entry counts.
+  const int missionIndex = missions ? missions->GetCurrentMissionIndex() : 0;
   const int gems = owner ? owner->GetCurrency() : 0;
   return store::GetCurrencyItemsCount(structure, t, currency, missionIndex, gems);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/entity.h"
+#include "core/mission_progress.h"
 #include "store/item.h"
 #include "store/store_structure.h"
 
@@ -18,6 +19,9 @@ namespace vok::application::entities {
 
 class ControllerStore : public Entity {
  public:
+  // The missions' progress, for the mission-gated entries; set by the scene, may be absent.
+  const MissionProgress* missions = nullptr;
+
   using Structure = StoreStructure;
 
   Structure structure;

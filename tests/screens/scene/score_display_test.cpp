@@ -12,6 +12,7 @@
 #include "gameplay/counter.h"
 #include "rewards/controller_missions.h"
 #include "screens/controller_notifications.h"
+#include "screens/notification.h"
 #include "screens/game.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/temp_dir.h"

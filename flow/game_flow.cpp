@@ -305,7 +305,11 @@ void GameFlow::OnPause() {
   if (c.elements) c.elements->Pause();
   c.control->UpdateGame();
   c.character->OnPause();
-  if (c.state == State::GAME) c.screens.game->OnPause(false);
+  if (c.state == State::GAME) {
+    // The song stops where it is, so the run resumes on the same beat.
+    c.controllers.songs->Hold();
+    c.screens.game->OnPause(false);
+  }
 }
 
 void GameFlow::OnResume() {
@@ -314,6 +318,7 @@ void GameFlow::OnResume() {
   c.character->ResumeNode();
   c.character->OnResume();
   if (c.elements) c.elements->Resume();
+  c.controllers.songs->Release();
   c.controllers.songs->Resume();
   if (c.state == State::PREPARE || c.state == State::GAME || c.state == State::COMPLETE)
     c.screens.game->OnResume();

@@ -27,6 +27,7 @@
 #include "screens/game.h"
 #include "screens/menu.h"
 #include "screens/more.h"
+#include "screens/pause_panel.h"
 #include "screens/prepare.h"
 #include "screens/present.h"
 #include "screens/process.h"
@@ -396,8 +397,37 @@ void AddGame(SceneBuilder& builder) {
   game.guide = &AddGuide(root, "GuideBroken", "game.guide_broken",
                          "Your ball shattered!\nSteer around the other colour.");
   game.guide2 = &AddGuide(root, "Guide", "game.guide", "Only your colour is safe:\npush it, dodge the rest!");
+  auto pause = ui::AddCandyButton(root, "Pause", g::kPause, Look(colour::kPurple, g::kPause.size.x / 2),
+                                  [&game] { game.OnPauseButton(); });
+  pause.button->autocreate = false;  // shown with each run
+  ui::AddText(*pause.face, "II", g::kPauseFont, colour::kWhite);
+  SetUiName(pause.button->gameObject(), "game.pause");
+  game.buttons.pause = pause.button;
   builder.controller.screens.game = &game;
   if (auto* counter = builder.controller.counter) counter->figuresChanged = [&game] { game.UpdateData(); };
+}
+
+// Over the frozen run: a dark backdrop that takes every tap, the title and the two ways on.
+application::popups::PausePanel& AddPausePanel(SceneBuilder& builder, GameObject& canvas) {
+  namespace p = layout::pause;
+  auto& panel = builder.AddUi<application::popups::PausePanel>(canvas, "Pause");
+  SetPanelName(panel.gameObject(), "pause");
+  GameObject& root = panel.gameObject();
+  ui::Place(root, kFullScreen);
+  ui::AddImage(root, p::kBackdrop).raycastTarget = true;
+  GameObject& title = ui::AddUiObject(root, "Title", p::kTitle);
+  ui::AddText(title, "PAUSED", p::kTitleFont, colour::kWhite);
+  SetUiName(title, "pause.title");
+  auto resume = ui::AddCandyButton(root, "Resume", p::kResume, Look(colour::kGreen, p::kResume.size.y / 2),
+                                   [&panel] { panel.OnResume(); });
+  ui::AddText(*resume.face, "RESUME", p::kButtonFont, colour::kWhite);
+  SetUiName(resume.button->gameObject(), "pause.resume");
+  auto menu = ui::AddCandyButton(root, "Menu", p::kMenu, Look(colour::kBlue, p::kMenu.size.y / 2),
+                                 [&panel] { panel.OnMenu(); });
+  ui::AddText(*menu.face, "MENU", p::kButtonFont, colour::kWhite);
+  SetUiName(menu.button->gameObject(), "pause.menu");
+  if (auto* game = builder.controller.screens.game) game->pausePanel = &panel;
+  return panel;
 }
 
 // A screen or popup named `panel` ("rate_us") for scripts and the interface tree.
@@ -483,6 +513,7 @@ void BuildScreens(SceneBuilder& builder) {
   p.unlock.index = &BuildUnlockIndex(builder, popupsCanvas);
   p.unlock.random = &BuildUnlockRandom(builder, popupsCanvas);
   p.currency.promotion = &BuildCurrencyPromotion(builder, popupsCanvas);
+  AddPausePanel(builder, popupsCanvas);
   AddStorageNotice(popupsCanvas);
   AddClickSounds(builder);
   // After the click sounds: a click on the tap pad would sound over the click track it follows.

@@ -186,6 +186,18 @@ constexpr float kBannerRadius = 60;
 constexpr Box kGuide{kCentre, kCentre, {0, -260}, {940, 340}};
 constexpr float kGuideFont = 58;
 constexpr float kGuideRadius = 48;
+constexpr Box kPause{{0, 1}, kCentre, {96, -100}, {120, 120}};  // top left, clear of the gem counter
+constexpr float kPauseFont = 56;
 }  // namespace game
+
+// ---- the paused run ----
+namespace pause {
+constexpr engine::Color kBackdrop{0.03f, 0.02f, 0.10f, 0.72f};
+constexpr Box kTitle{kCentre, kCentre, {0, 330}, {800, 160}};
+constexpr float kTitleFont = 120;
+constexpr Box kResume{kCentre, kCentre, {0, 60}, {560, 180}};
+constexpr Box kMenu{kCentre, kCentre, {0, -200}, {560, 150}};  // well apart from resume
+constexpr float kButtonFont = 80;
+}  // namespace pause
 
 }  // namespace vok::scene::layout

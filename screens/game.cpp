@@ -9,6 +9,7 @@
 #include "core/node_accessors.h"
 #include "core/storage.h"
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
@@ -19,6 +20,7 @@
 #include "gameplay/decoration.h"
 #include "gameplay/element.h"
 #include "gameplay/environment.h"
+#include "screens/pause_panel.h"
 #include "songs/display_song.h"
 
 namespace vok::application::screens {
@@ -33,6 +35,7 @@ void Game::OnShow() {
   if (guide) Node_Scale::Set(*guide, 0);
   if (guide2) Node_Scale::Set(*guide2, 0);
   if (texts.score) texts.score->Create(true);
+  if (buttons.pause && pausePanel) buttons.pause->Create(true);
   UpdateData();
   UpdateSong();
 }
@@ -42,9 +45,23 @@ void Game::UpdateData() {
   texts.score->SetData({controller->counter->values.score.current});
 }
 
+void Game::Update() {
+  Screen::Update();
+  if (!states.create || !controller || controller->state != Controller::State::GAME || controller->IsPause())
+    return;
+  const engine::Scene* scene = gameObject().scene();
+  const engine::Input* input = scene ? scene->context().input : nullptr;
+  if (input && input->backPressed()) OnPauseButton();
+}
+
+void Game::OnPauseButton() {
+  if (pausePanel) pausePanel->Open();
+}
+
 void Game::OnHide() {
   Screen::OnHide();
   if (texts.complete) texts.complete->Destroy(true);
+  if (buttons.pause) buttons.pause->Destroy(true);
   // guide2 stays created but is scaled to 0 by the next show, and never shown again.
   if (guide) guide->Destroy(true);
 }
@@ -68,10 +85,12 @@ void Game::AnnounceResult(std::string_view text) {
 }
 
 void Game::OnComplete() {
+  if (buttons.pause) buttons.pause->Destroy(true);
   AnnounceResult(kCompleted);
 }
 
 void Game::OnLose() {
+  if (buttons.pause) buttons.pause->Destroy(true);
   AnnounceResult(kFailed);
   const bool broken = controller && controller->counter && controller->counter->brokenBall;
   const std::string_view key = broken ? kGuideBrokenKey : kGuideKey;

@@ -11,6 +11,9 @@
 namespace vok::application::entities {
 class DisplaySong;
 }
+namespace vok::application::popups {
+class PausePanel;
+}
 
 namespace vok::application::screens {
 
@@ -21,7 +24,9 @@ namespace vok::application::screens {
 //   "guide.1" after any other loss).
 class Game : public Screen {
  public:
-  struct Buttons {};
+  struct Buttons {
+    Node* pause = nullptr;  // shown while the run is played
+  };
   struct Texts {
     vok::entities::Text* complete = nullptr;  // the result banner
     vok::entities::Text* score = nullptr;     // the run's points; its template holds one value
@@ -39,9 +44,13 @@ class Game : public Screen {
   Node* guide = nullptr;   // shown after the first loss with a broken ball
   Node* guide2 = nullptr;  // shown after the first other loss
   entities::DisplaySong* song = nullptr;
+  popups::PausePanel* pausePanel = nullptr;  // absent: a run cannot be paused by hand
 
   void OnShow() override;
   void OnHide() override;
+  // The back key during a run pauses it, as the pause button does.
+  void Update() override;
+  virtual void OnPauseButton();
 
   virtual void OnComplete();
   virtual void OnLose();

@@ -246,6 +246,14 @@ void ControllerSongs::Resume() {
   if (player) player->UnPause();
 }
 
+void ControllerSongs::Hold() {
+  if (player) player->Hold();
+}
+
+void ControllerSongs::Release() {
+  if (player) player->Release();
+}
+
 void ControllerSongs::SongEnd() {
   if (player) player->Play();
 }

@@ -70,6 +70,9 @@ class ControllerSongs : public Entity, private songs::SongPlayer::Listener {
   virtual void Play();
   virtual void Pause();
   virtual void Resume();
+  // The run is paused by the player: the song stands still until Release().
+  virtual void Hold();
+  virtual void Release();
 
   // The song the player hears: the loaded one, else (before the first load) the current one.
   [[nodiscard]] SongData PlayingSong() const;

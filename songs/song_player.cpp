@@ -202,6 +202,18 @@ void SongPlayer::UnPause() {
   if (source) audio::Music::Fade(source, kFadeSeconds, source->volume(), kPlayVolume);
 }
 
+void SongPlayer::Hold() {
+  if (source && source->isPlaying()) {
+    source->Pause();
+    held_ = true;
+  }
+}
+
+void SongPlayer::Release() {
+  if (source && held_) source->UnPause();
+  held_ = false;
+}
+
 void SongPlayer::SetLoop(bool loop) {
   if (source) source->SetLoop(loop);
 }

@@ -77,6 +77,10 @@ class SongPlayer final : public engine::Behaviour, private BeatCursor::Sink {
   [[nodiscard]] const BeatAnalysis* analysis() const { return analysis_.get(); }
   [[nodiscard]] const engine::AudioClip& clip() const { return clip_; }
   // Seconds into the song the listener hears now, and the pass it belongs to.
+  // A paused run: the song stops where it is (its clock and beats with it) and later goes on
+  // from there. Unlike Pause(), which only ducks the music under a loss.
+  void Hold();
+  void Release();
   [[nodiscard]] double heardPosition() const { return heardPosition_; }
   [[nodiscard]] long heardPass() const { return heardPass_; }
   // Blocks until background work is done (tests and tools only; the game never waits).
@@ -105,6 +109,7 @@ class SongPlayer final : public engine::Behaviour, private BeatCursor::Sink {
   long passes_ = 0;
   long heardPass_ = 0;
   double heardPosition_ = 0;
+  bool held_ = false;
   double audioOffset_ = 0;
   // Recent frame times: half the longest is how far ahead a beat is raised, so that with uneven
   // frames it still lands on the frame nearest to it.

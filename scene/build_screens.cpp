@@ -20,6 +20,7 @@
 #include "gameplay/counter.h"
 #include "gameplay/display_level_progress.h"
 #include "scene/build_calibration.h"
+#include "scene/build_more.h"
 #include "scene/build_songs.h"
 #include "scene/build_store.h"
 #include "scene/scene_builder.h"
@@ -500,7 +501,7 @@ void BuildScreens(SceneBuilder& builder) {
   auto& s = builder.controller.screens;
   s.store = &BuildStoreScreen(builder, screensCanvas);
   s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent", "rent");
-  s.more = ComingSoon<screens::More>(builder, screensCanvas, "More", "more", "SETTINGS");
+  s.more = &BuildMore(builder, screensCanvas);
   s.wheel = ComingSoon<screens::Wheel>(builder, screensCanvas, "Wheel", "wheel", "LUCKY WHEEL");
   s.promotion = Bare<screens::Promotion>(builder, screensCanvas, "Promotion", "promotion");
 

@@ -66,7 +66,7 @@ TEST(ScriptOnTheGame, GoesThroughTheStoreAndEveryComingSoonCardAndBackToTheMenu)
                              "until MENU\n"
                              "tap menu.more\n"
                              "until MORE\n"
-                             "tap more.back\n"
+                             "tap more.close\n"
                              "until MENU\n"
                              "expect menu.play PLAY\n",
                              vok::CurrentStateName);

@@ -50,7 +50,7 @@ TEST_F(SceneNames, EveryNameIsLowerCaseDottedUniqueAndUnderItsPanel) {
        {"menu.play",    "menu.store",  "menu.songs",   "menu.more",    "menu.rate",        "prepare.store",
         "prepare.more", "game.result", "revive.video", "revive.close", "process.progress", "ad.banner",
         "ad.close",     "store.close", "store.video",  "store.tab.0",  "store.tab.1",      "store.tab.2",
-        "more.back",    "wheel.back",  "hud.gems",     "track.touch"})
+        "more.close",    "wheel.back",  "hud.gems",     "track.touch"})
     EXPECT_TRUE(names.count(required)) << "no element named " << required;
   // An element of a screen sits under that screen's panel, so its first part says where it is.
   for (const auto& e : Named()) {

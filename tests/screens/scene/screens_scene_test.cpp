@@ -115,7 +115,7 @@ TEST_F(ScreensScene, TheStoreAndScreensStillToComeLeadBack) {
     const char* back;
   };
   const Case cases[] = {
-      {"Store", State::STORE, "Close"}, {"More", State::MORE, "Back"}, {"Songs", State::STORE, "Close"}};
+      {"Store", State::STORE, "Close"}, {"More", State::MORE, "Close"}, {"Songs", State::STORE, "Close"}};
   ASSERT_TRUE(RunUntil(State::MENU, 30));
   for (const auto& c : cases) {
     Frames(40);

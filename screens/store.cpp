@@ -8,6 +8,7 @@
 
 #include "core/button.h"
 #include "core/controller.h"
+#include "core/mission_progress.h"
 #include "core/node_accessors.h"
 #include "core/storage.h"
 #include "engine/game_object.h"
@@ -324,7 +325,8 @@ void Store::ShowWaiting(bool waiting) {
 }
 
 int Store::CompletedMissions() const {
-  return 0;  // missions land later; until then no mission entry is within reach
+  const entities::ControllerStore* catalogue = controller ? controller->controllers.store : nullptr;
+  return catalogue && catalogue->missions ? catalogue->missions->GetCompleteMissions() : 0;
 }
 
 void Store::RefuseFeedback() {

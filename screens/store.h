@@ -86,7 +86,7 @@ class Store : public Screen {
   void ShowWaiting(bool waiting);
   [[nodiscard]] bool Offered(const Item& item) const { return !refused_.count(&item); }
   [[nodiscard]] bool HasPicture(const Item& item) const { return !missingPictures_.count(&item); }
-  // Completed missions; 0 until missions exist.
+  // Completed missions (0 without a missions controller).
   [[nodiscard]] int CompletedMissions() const;
   // The refusal feedback beyond the tile: the gem counter shakes, the video button wobbles.
   void RefuseFeedback();

@@ -90,14 +90,26 @@ void Control::FixedUpdate() {
   if (out.apply) ball->components.rigidbody->AddForce(out.change, engine::ForceMode::VELOCITY_CHANGE);
 }
 
+void Control::OnLose() {
+  // The run's progress stops where the ball fell, not up to a second before it.
+  ReportProgress();
+  t = 0;
+}
+
+void Control::ReportProgress() {
+  if (!references.counter || !references.camera) return;
+  references.counter->OnProgress(static_cast<int>(std::trunc(references.camera->transform().position().z)));
+}
+
 void Control::LateUpdate() {
   const engine::Scene* scene = gameObject().scene();
   const engine::Time* time = scene ? scene->context().time : nullptr;
   t += time ? time->deltaTime : 0;
   if (t <= 1) return;
   t = 0;
-  if (!references.counter || !references.camera) return;
-  references.counter->OnProgress(static_cast<int>(std::trunc(references.camera->transform().position().z)));
+  // The camera rolls on after a loss; the bar, banners and analytics must keep the loss's value.
+  if (!controller || controller->state != State::GAME) return;
+  ReportProgress();
 }
 
 }  // namespace vok::application::entities

@@ -21,7 +21,8 @@ class MainCamera;
 // - OnPointerDown/OnPointerUp are called by the full-screen touch area (ControlTouchArea). In
 //   MENU or PREPARE a press hides that screen and enters GAME; the press is the drag origin.
 // - The physics step (FixedUpdate) acts only in GAME while the ball is shown; see SteeringStep.
-// - Once a second, in every state, counter.OnProgress gets the camera's z cut to an integer.
+// - Once a second in GAME, and once at the loss, counter.OnProgress gets the camera's z cut to an
+//   integer; outside GAME the progress stays where the loss left it.
 class Control : public Entity, public StateHooks {
  public:
   // What steering moves and reads, set where the scene is built; the controller is asked only
@@ -44,6 +45,7 @@ class Control : public Entity, public StateHooks {
   void OnMenu() override;
   void OnPrepare() override { SetActive(true); }
   void OnGame() override;
+  void OnLose() override;
   void OnFinish() override { Reset(); }
   virtual void Reset() {}
   virtual void OnPointerDown();
@@ -61,6 +63,7 @@ class Control : public Entity, public StateHooks {
  private:
   // The pointer in steering pixels, y up.
   [[nodiscard]] engine::Vec2 PointerPosition() const;
+  void ReportProgress();
   bool wasHeld_ = false;
   bool wasInGame_ = false;
 };

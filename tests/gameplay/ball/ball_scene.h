@@ -35,6 +35,7 @@ class RecordingController : public Controller {
   std::vector<State> entered;
   void OnLose(int) override {
     entered.push_back(State::LOSE);
+    control->OnLose();
     character->OnLose();
     cameras.main->OnLost();
   }

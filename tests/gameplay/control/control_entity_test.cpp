@@ -44,12 +44,29 @@ TEST(Control, LiftedFingerKeepsTheBallWithTheCamera) {
 
 TEST(Control, ReportsTheCameraDistanceAboutOnceASecond) {
   BallScene s;
+  s.controller->state = State::GAME;
   s.camera().SetSpeed(1);
   s.Frames(125);  // a little over two seconds
   ASSERT_EQ(s.counter->progress.size(), 2u);
   const float z = s.camera().transform().position().z;
   EXPECT_LE(s.counter->progress.back(), static_cast<int>(z));
   EXPECT_LT(s.counter->progress[0], s.counter->progress[1]);
+}
+
+TEST(Control, ProgressStopsAtTheLossWhileTheCameraRollsOn) {
+  BallScene s;
+  s.controller->state = State::GAME;
+  s.camera().SetSpeed(1);
+  s.Frames(150);  // two reports, then half a second more
+  ASSERT_EQ(s.counter->progress.size(), 2u);
+  s.controller->ChangeState(State::LOSE);
+  const float zAtLoss = s.camera().transform().position().z;
+  ASSERT_EQ(s.counter->progress.size(), 3u) << "the loss itself reports where the run stopped";
+  EXPECT_EQ(s.counter->progress.back(), static_cast<int>(zAtLoss));
+  s.camera().SetSpeed(1);  // the camera keeps moving behind the lose and revive screens
+  s.Frames(300);
+  ASSERT_GT(s.camera().transform().position().z, zAtLoss + 1) << "the fixture must keep the camera rolling";
+  EXPECT_EQ(s.counter->progress.size(), 3u) << "nothing reported outside GAME";
 }
 
 }  // namespace

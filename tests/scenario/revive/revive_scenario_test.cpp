@@ -4,6 +4,7 @@
 // analytics file must hold the video events with the "revive" reward.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,8 +15,11 @@
 
 #include "core/button.h"
 #include "core/controller.h"
+#include "core/text_node.h"
 #include "engine/game_object.h"
+#include "engine/text.h"
 #include "engine/time.h"
+#include "gameplay/counter.h"
 #include "platform/ad.h"
 #include "screens/process.h"
 #include "screens/revive.h"
@@ -165,6 +169,29 @@ TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
     EXPECT_NE(p.value("progress", "0"), "0");
   }
   EXPECT_EQ(results, 1);
+}
+
+TEST(ReviveScenario, ProgressShownAfterTheLossIsTheProgressAtTheLoss) {
+  TempDir data("revive-progress");
+  ReviveGame game(data.path(), "nofill");
+  ASSERT_TRUE(game.engine);
+  ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
+  auto& counter = *game.controller().counter;
+  game.controller().ChangeState(State::GAME);
+  game.RunUntil([&] { return game.controller().state != State::GAME; }, 4.5);
+  if (game.controller().state == State::GAME) game.controller().ChangeState(State::LOSE);
+  const int atLoss = counter.values.levelProgress.progress;
+  const float shareAtLoss = counter.GetLevelProgress();
+  ASSERT_GT(atLoss, 0) << "the run must have covered some distance";
+
+  ASSERT_TRUE(game.RunUntil([&] { return game.revive().states.create; }, 10)) << game.session->StateName();
+  game.Run(3);
+  ASSERT_EQ(game.controller().state, State::REVIVE);
+  EXPECT_EQ(counter.values.levelProgress.progress, atLoss);
+  EXPECT_FLOAT_EQ(game.controller().GetLevelProgress(), shareAtLoss);
+  const auto* shown = game.revive().texts.complete->gameObject().GetComponent<engine::Text>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text, std::to_string(static_cast<int>(std::floor(shareAtLoss * 100.0 + 1e-4))) + "%");
 }
 
 TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare) {

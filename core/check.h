@@ -6,16 +6,16 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
-#include <source_location>
 #include <string_view>
 
 namespace vok {
 
-// Returns `condition`, so a release build can step around what the promise guarded.
-inline bool Check(bool condition, std::string_view promise,
-                  std::source_location where = std::source_location::current()) {
+// Returns `condition`, so a release build can step around what the promise guarded. The place
+// is the caller's (std::source_location is missing from some compilers the fuzz build uses).
+inline bool Check(bool condition, std::string_view promise, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE()) {
   if (condition) return true;
-  spdlog::critical("Programmer error at {}:{}: {}", where.file_name(), where.line(), promise);
+  spdlog::critical("Programmer error at {}:{}: {}", file, line, promise);
 #ifndef NDEBUG
   std::abort();
 #endif

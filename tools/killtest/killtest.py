@@ -2,7 +2,8 @@
 """Kill test: SIGKILLs headless autoplay at random moments, again and again, on one data folder.
 
 After every kill the save must still be a sound SQLite file and must hold 10 more gems for every
-level completed since the first start (autoplay earns gems only by completing levels). Not part of the tests: run it by hand, see the README.
+level completed since the first start, plus the rewards of the missions it has moved past
+(autoplay earns gems only by completing levels and missions). Not part of the tests: run it by hand, see the README.
 
     tools/killtest/killtest.py --kills 200
 """
@@ -19,18 +20,29 @@ import time
 GEMS_PER_LEVEL = 10
 
 
+MISSION_COMPLETE = 2
+
+
 def read_save(path):
-    """(integrity, level, gems) as a second process sees the file; missing keys read 0."""
+    """(integrity, level, gems) as a second process sees the file; missing keys read 0. The gems
+    are those levels paid: the mission rewards the save records as paid are taken off."""
     if not os.path.exists(path):
         return "ok", 0, 0
     db = sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=5)
     try:
         integrity = db.execute("PRAGMA integrity_check").fetchone()[0]
-        values = dict(db.execute(
-            "SELECT key, value FROM prefs WHERE key IN ('values.level', 'values.currency')").fetchall())
+        values = dict(db.execute("SELECT key, value FROM prefs WHERE key IN "
+                                 "('values.level', 'values.currency', 'missions.index')").fetchall())
+        # Missions 1..missions.index were moved past; each complete one paid its reward then.
+        rewards = 0
+        for index in range(1, int(values.get("missions.index", 0)) + 1):
+            mission = dict(db.execute("SELECT key, value FROM prefs WHERE key IN (?, ?)",
+                                      (f"missions.{index}.state", f"missions.{index}.values.currency")).fetchall())
+            if int(mission.get(f"missions.{index}.state", 0)) == MISSION_COMPLETE:
+                rewards += max(int(mission.get(f"missions.{index}.values.currency", 0)), 0)
     finally:
         db.close()
-    return integrity, int(values.get("values.level", 0)), int(values.get("values.currency", 0))
+    return integrity, int(values.get("values.level", 0)), int(values.get("values.currency", 0)) - rewards
 
 
 def main():
@@ -75,7 +87,7 @@ def main():
     _, level, gems = read_save(save)
     minutes = (time.monotonic() - started) / 60
     print(f"{args.kills} kills in {minutes:.1f} min on {data}: {faults} faults; "
-          f"levels {first_level} -> {level}, {gems} gems saved")
+          f"levels {first_level} -> {level}, {gems} gems paid by levels")
     return 1 if faults else 0
 
 

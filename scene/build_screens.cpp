@@ -21,6 +21,7 @@
 #include "gameplay/display_level_progress.h"
 #include "scene/build_calibration.h"
 #include "scene/build_more.h"
+#include "scene/build_rewards.h"
 #include "scene/build_songs.h"
 #include "scene/build_store.h"
 #include "scene/scene_builder.h"
@@ -510,7 +511,8 @@ void BuildScreens(SceneBuilder& builder) {
   p.process = &BuildProcessPopup(builder, popupsCanvas);
   if (auto* songs = builder.controller.controllers.songs) songs->loadView = p.process;
   p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs", "rate_us");
-  p.currency.present = Bare<popups::Present>(builder, popupsCanvas, "Present", "present");
+  p.currency.present = &BuildPresent(builder, popupsCanvas);
+  if (s.menu) AddPresentButton(s.menu->gameObject(), *p.currency.present);
   p.unlock.index = &BuildUnlockIndex(builder, popupsCanvas);
   p.unlock.random = &BuildUnlockRandom(builder, popupsCanvas);
   p.currency.promotion = &BuildCurrencyPromotion(builder, popupsCanvas);

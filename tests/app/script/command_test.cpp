@@ -170,4 +170,30 @@ TEST(ScriptCommand, TheClockOffsetMovesThePromotionStampOnAFreshFolder) {
   EXPECT_LE(movedStamp, after + 60);
 }
 
+TEST(ScriptCommand, AGiftThatFellDueWhileClosedIsTakenOnTheNextStart) {
+  testsupport::TempDir dir("script-gift");
+  ASSERT_EQ(RunQuiffle(dir, "until MENU\nwait 0.5\n", "").exitCode, 0)
+      << "the first start starts the countdown";
+  int gems = 0;
+  {
+    auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", nullptr);
+    ASSERT_TRUE(prefs);
+    gems = prefs->GetInt("values.currency");
+    EXPECT_EQ(prefs->GetInt("present.time.elapsed"), 300);
+  }
+  const Outcome outcome = RunQuiffle(dir,
+                                     "until MENU\n"
+                                     "expect menu.present.ready FREE\n"
+                                     "tap menu.present\n"
+                                     "tap present.close\n"
+                                     "expect menu.present.time\n",
+                                     "--clock-offset 400");
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", nullptr);
+  ASSERT_TRUE(prefs);
+  EXPECT_EQ(prefs->GetInt("values.currency"), gems + 50);
+  EXPECT_EQ(prefs->GetInt("present.index"), 2);
+  EXPECT_EQ(prefs->GetInt("present.time.elapsed"), 15 * 60);
+}
+
 }  // namespace

@@ -1,0 +1,16 @@
+// Scene pieces of the rewards: the timed gift's popup and its button on the menu.
+#pragma once
+
+#include "engine/game_object.h"
+#include "scene/scene_builder.h"
+#include "screens/present.h"
+
+namespace vok::scene {
+
+// Under `canvas` (the popups canvas), hidden until shown; before the gem reward popup, so that
+// one draws over it.
+application::popups::Present& BuildPresent(SceneBuilder& builder, engine::GameObject& canvas);
+// On `screen` (the menu), opening `popup`.
+void AddPresentButton(engine::GameObject& screen, application::popups::Present& popup);
+
+}  // namespace vok::scene

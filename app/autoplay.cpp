@@ -32,6 +32,8 @@
 #include "gameplay/element.h"
 #include "gameplay/elements.h"
 #include "gameplay/floor.h"
+#include "screens/currency_promotion.h"
+#include "screens/promotion.h"
 #include "screens/screen_revive.h"
 
 namespace vok::app {
@@ -219,6 +221,9 @@ void Autoplay::Update() {
     case State::REVIVE:
       PlayRevive(justEntered);
       break;
+    case State::PROMOTION:
+      PlayPromotion(justEntered);
+      break;
     default:
       Release();
       break;
@@ -250,6 +255,19 @@ void Autoplay::PlayRevive(bool justEntered) {
     return;
   }
   // Declining, or the video was not to be had: the close button once it takes taps.
+  if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
+}
+
+// The daily reward: its close button once it has come in and the gem reward popup over it has
+// gone, as a player would wait for both.
+void Autoplay::PlayPromotion(bool justEntered) {
+  const Controller& c = *Controller::Instance;
+  if (justEntered) Release();
+  const auto* reward = c.popups.currency.promotion;
+  if (reward && reward->states.create) return;
+  const auto* screen = c.screens.promotion;
+  if (!screen || !screen->states.create) return;
+  auto* close = screen->buttons.close;
   if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
 }
 

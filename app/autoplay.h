@@ -87,6 +87,7 @@ class Autoplay : public engine::Behaviour {
   void Release();
   void PlayMenu(bool justEntered);
   void PlayRevive(bool justEntered);
+  void PlayPromotion(bool justEntered);
   // Taps the middle of an interface element: pressed now, released on the next frame.
   void Tap(const engine::GameObject& element);
   void Steer();

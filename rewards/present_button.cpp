@@ -105,8 +105,9 @@ void PresentButton::UpdateNormal() {
   if (left < 0) return ChangeState(State::ACTIVE);
   if (!text1 || left == shown_) return;
   shown_ = left;
-  text1->SetData(std::vector<std::string>{Times::Decorate(Times::MinutesLeft(due)),
-                                          Times::Decorate(Times::SecondsLeft(due))});
+  // Whole minutes, so the hour-long steps start at 60:00.
+  text1->SetData(
+      std::vector<std::string>{Times::Decorate(left / 60), Times::Decorate(Times::SecondsLeft(due))});
 }
 
 void PresentButton::UpdateActive(float delta) {

@@ -504,7 +504,7 @@ void BuildScreens(SceneBuilder& builder) {
   s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent", "rent");
   s.more = &BuildMore(builder, screensCanvas);
   s.wheel = ComingSoon<screens::Wheel>(builder, screensCanvas, "Wheel", "wheel", "LUCKY WHEEL");
-  s.promotion = Bare<screens::Promotion>(builder, screensCanvas, "Promotion", "promotion");
+  s.promotion = &BuildPromotion(builder, screensCanvas);
 
   GameObject& popupsCanvas = *builder.canvases.popups;
   auto& p = builder.controller.popups;

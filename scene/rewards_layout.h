@@ -26,4 +26,25 @@ constexpr Box kClose{kCentre, kCentre, {0, -520}, {420, 140}};
 constexpr float kCloseFont = 64;
 constexpr float kButtonRadius = 70;
 
+// ---- the daily promotion ----
+constexpr Box kPromotionPanel{kCentre, kCentre, {0, 0}, {980, 1240}};
+constexpr float kPromotionPanelRadius = 60;
+constexpr Box kPromotionTitle{kTop, kCentre, {0, -110}, {900, 130}};
+constexpr float kPromotionTitleFont = 96;
+constexpr engine::Vec2 kDayCard{210, 270};
+constexpr float kDayCardRadius = 36;
+constexpr float kDaySpacing = 230;
+constexpr float kDayRow1 = 230;  // days 1 to 4, from the panel's centre
+constexpr float kDayRow2 = -80;  // days 5 to 7
+constexpr Box kDayLabel{kTop, kCentre, {0, -40}, {210, 60}};
+constexpr float kDayLabelFont = 44;
+constexpr Box kDayGem{kCentre, kCentre, {0, 0}, {90, 90}};
+constexpr Box kDayAmount{kBottom, kCentre, {0, 40}, {210, 60}};
+constexpr float kDayAmountFont = 48;
+constexpr engine::Color kDayLit{1.00f, 0.80f, 0.15f, 1};
+constexpr engine::Color kDayUnlit{1, 1, 1, 0.22f};
+constexpr Box kPromotionCountdown{kBottom, kCentre, {0, 110}, {900, 80}};
+constexpr float kPromotionCountdownFont = 52;
+constexpr Box kPromotionClose{kBottom, kCentre, {0, 300}, {460, 160}};  // rises 200 to here as it shows
+
 }  // namespace vok::scene::layout::rewards

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/screen_blocks.h"
 #include "core/button.h"
 #include "core/controller.h"
 #include "core/pool.h"
@@ -50,52 +51,7 @@ using State = Controller::State;
 constexpr float kBallRadius = 0.35f;
 constexpr float kEdgeKeep = 0.3f;  // between the ball and the floor's edge
 
-struct Box {
-  float minX, maxX, minZ, maxZ;
-};
-
-// The world x/z box of an object's shape: its box or sphere collider, else its unit mesh.
-Box FootprintOf(const engine::GameObject& object, const engine::Collider* collider) {
-  const engine::Transform& t = collider ? collider->gameObject().transform() : object.transform();
-  const engine::Vec3 scale = glm::abs(t.lossyScale());
-  engine::Vec3 half = scale * 0.5f;
-  engine::Vec3 centre = t.position();
-  if (const auto* box = dynamic_cast<const engine::BoxCollider*>(collider)) {
-    half = glm::abs(box->size) * scale * 0.5f;
-    centre += t.rotation() * (box->center * scale);
-  } else if (const auto* sphere = dynamic_cast<const engine::SphereCollider*>(collider)) {
-    half = engine::Vec3(std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z}));
-    centre += t.rotation() * (sphere->center * scale);
-  }
-  const glm::mat3 m = glm::mat3_cast(t.rotation());
-  float hx = 0, hz = 0;
-  for (int k = 0; k < 3; ++k) {
-    hx += std::abs(m[k].x) * half[k];
-    hz += std::abs(m[k].z) * half[k];
-  }
-  return {centre.x - hx, centre.x + hx, centre.z - hz, centre.z + hz};
-}
-
-template <class F>
-void ForEachTrackPool(const application::Elements& elements, F&& f) {
-  for (const auto& skin : elements.decorationSkin)
-    for (const auto& group : skin.decorationGroups)
-      for (Pool* pool : group.decorations)
-        if (pool) f(*pool);
-  if (elements.obstacle) f(*elements.obstacle);
-}
-
-// Every live track element, friend or enemy.
-template <class F>
-void ForEachLiveBlock(const application::Elements& elements, F&& f) {
-  ForEachTrackPool(elements, [&](Pool& pool) {
-    for (Node* n : pool.GetElements()) {
-      if (!n || !n->states.create) continue;
-      const auto* e = dynamic_cast<const Element*>(n);
-      if (e && e->gameObject().activeInHierarchy()) f(*e);
-    }
-  });
-}
+using Box = Footprint;
 
 // Where an enemy block may be while the ball passes: its shape, grown for a spin, a pulse across
 // and the whole of a patrol.
@@ -310,7 +266,7 @@ void Autoplay::CollectBlocks(float ballZ, float fromZ, float toZ) {
   const Controller& c = *Controller::Instance;
   if (!c.elements) return;
   const float widen = kBallRadius + safetyMargin, widenZ = kBallRadius + rowMargin;
-  ForEachLiveBlock(*c.elements, [&](const Element& e) {
+  ForEachLiveBlock([&](const Element& e) {
     const int layer = e.gameObject().layer;
     if (layer == Character::kFriendLayer) {
       const Box b = FootprintOf(e.gameObject(), e.collider);
@@ -422,34 +378,20 @@ void Autoplay::PlayLikeAPerson(PlayerOptions options, std::uint32_t seed) {
 
 View Autoplay::LookAtTheScreen() const {
   const Controller& c = *Controller::Instance;
-  const Character* ball = c.character;
   const MainCamera* camera = c.cameras.main;
   View view;
   const auto* time = gameObject().scene()->context().time;
   view.time = time ? time->time : 0;
-  const engine::Vec3 p = ball->transform().position();
-  const engine::Vec3 v = ball->components.rigidbody->velocity();
+  const engine::Vec3 p = c.character->transform().position();
+  const engine::Vec3 v = c.character->components.rigidbody->velocity();
   view.ball = {p.x, p.z};
   view.ballVelocity = {v.x, v.z};
   view.holdZ = camera->transform().position().z - camera->initPos.z;
   view.cameraSpeed = camera->Velocity().z;
   view.minX = lanes.minX;
   view.maxX = lanes.maxX;
-  if (!c.elements) return view;
-  const engine::Vec2 size = input->screenSize;
-  const float fogEnd = camera->camera ? camera->camera->fogEnd : 0;
-  ForEachLiveBlock(*c.elements, [&](const Element& e) {
-    const auto* renderer = e.gameObject().GetComponentInChildren<engine::MeshRenderer>();
-    if (!renderer || !renderer->enabled || renderer->materials.empty()) return;
-    const Box b = FootprintOf(renderer->gameObject(), nullptr);
-    const engine::Vec3 centre{(b.minX + b.maxX) * 0.5f, renderer->transform().position().y,
-                              (b.minZ + b.maxZ) * 0.5f};
-    const engine::Vec3 screen = camera->ConvertToSceen(centre);
-    const bool onScreen = screen.z > 0 && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 &&
-                          screen.y <= size.y && (fogEnd <= 0 || screen.z < fogEnd);
-    if (!onScreen) return;
-    const bool striped = renderer->materials.front().pattern == engine::Material::Pattern::STRIPES;
-    view.blocks.push_back({{b.minX, b.maxX, b.minZ, b.maxZ}, striped, &e});
+  ForEachBlockOnScreen([&](const ScreenBlock& block) {
+    view.blocks.push_back({block.box, block.striped, block.element});
   });
   return view;
 }

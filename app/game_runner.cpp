@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/beat_watch.h"
 #include "app/content_root.h"
 #include "app/run_report.h"
 #include "app/script.h"
@@ -158,7 +159,8 @@ int RunGame(const CommandLine& cl) {
 
   const WallClock clock(cl, *engine);
   auto session = BuildGameScene(engine->scene(), ToLaunchOptions(cl, content, *paths));
-  const RunReport& runs = AttachRunReport(engine->scene());  // every finished run prints its line
+  RunReport& runs = AttachRunReport(engine->scene());  // every finished run prints its line
+  if (cl.autoplay) runs.beats = &AttachBeatWatch(engine->scene());
   if (cl.autoplay) AttachAutoplay(engine->scene(), engine->input(), cl.bot, cl.seed.value_or(0));
   Automation automation;
   if (steps) automation.script.emplace(std::move(*steps), *engine, CurrentStateName);

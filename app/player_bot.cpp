@@ -51,7 +51,7 @@ engine::Vec2 PlayerBot::TravelSince(double time) const {
   return sum;
 }
 
-void PlayerBot::Judge(const View& view, float unitsPerDrag) {
+void PlayerBot::Judge(double now, const View& view, float unitsPerDrag) {
   // What moved between this view and one a tenth of a second before it is seen to be moving.
   const View* before = LatestAtMost(view.time - 0.1);
   const float widen = kBallRadius + options_.margin, widenZ = kBallRadius + options_.rowMargin;
@@ -79,17 +79,43 @@ void PlayerBot::Judge(const View& view, float unitsPerDrag) {
   LaneOptions lanes = options_.lanes;
   lanes.minX = view.minX;
   lanes.maxX = view.maxX;
-  const float forward = std::max({view.ballVelocity.y, view.cameraSpeed, 0.5f});
-  const LanePlan plan = ChooseLane(view.ball.x, view.ball.y, forward, targetX_, enemies_, lanes);
-  targetX_ = plan.x;
-  aimX_ = std::clamp(targetX_ + aimOffset_, view.minX, view.maxX);
 
-  // Where the ball will be by now, had the finger rested since the view: carried on by its drift
-  // and by the finger's travel the view does not show yet.
+  // Where the ball will be by now, had the finger rested since the view: carried on by its drift,
+  // by the scrolling (along the track), and by the finger's travel the view does not show yet.
+  const float age = static_cast<float>(now - view.time);
   const engine::Vec2 travel = TravelSince(view.time) * unitsPerDrag;
-  const float ballX = view.ball.x + view.ballVelocity.x * kDriftSeconds + travel.x;
-  // Along the track the screen scrolls with the camera: only the ball's place on it counts.
   const float slip = (view.ballVelocity.y - view.cameraSpeed) * kDriftSeconds;
+  const float ballX = view.ball.x + view.ballVelocity.x * kDriftSeconds + travel.x;
+  const float ballZ = view.ball.y + view.cameraSpeed * age + slip + travel.y;
+
+  if (sliding_ && !StripIsFree(slide_.z, view.ball.x, slide_.x, enemies_)) sliding_ = false;
+  if (sliding_ && std::abs(ballX - slide_.x) < 0.15f) {
+    sliding_ = false;
+    targetX_ = slide_.x;
+  }
+  if (!sliding_) {
+    const float forward = std::max({view.ballVelocity.y, view.cameraSpeed, 0.5f});
+    const LanePlan plan = ChooseLane(view.ball.x, view.ball.y, forward, targetX_, enemies_, lanes);
+    targetX_ = plan.x;
+    if (plan.clear < options_.slideLookahead) {
+      const SlidePlan slide =
+          FindSlide(view.ball.x, view.ball.y, plan.clear - options_.stopMargin, enemies_, lanes);
+      if (slide.found && (slide.z - view.ball.y) + slide.clear > plan.clear + 1) {
+        slide_ = slide;
+        sliding_ = true;
+      }
+    }
+  }
+
+  if (sliding_) {
+    // Stop on the free row first, then cross it.
+    const bool onRow = std::abs(slide_.z - ballZ) < 0.15f;
+    aimX_ = onRow ? std::clamp(slide_.x + aimOffset_ * 0.5f, view.minX, view.maxX) : ballX;
+    pending_ = engine::Vec2(aimX_ - ballX, slide_.z - ballZ) / std::max(unitsPerDrag, 1e-4f);
+    return;
+  }
+  aimX_ = std::clamp(targetX_ + aimOffset_, view.minX, view.maxX);
+  // Along the track the screen scrolls with the camera: only the ball's place on it counts.
   const float behind = (view.holdZ - view.ball.y) - slip - travel.y;
   pending_ = engine::Vec2(aimX_ - ballX, behind) / std::max(unitsPerDrag, 1e-4f);
 }
@@ -103,7 +129,7 @@ engine::Vec2 PlayerBot::FingerMove(double now, float dt, float unitsPerDrag) {
   const View* view = LatestAtMost(now - reaction_);
   if (view && view->time > actingOn_) {
     actingOn_ = view->time;
-    Judge(*view, unitsPerDrag);
+    Judge(now, *view, unitsPerDrag);
   }
   const float most = options_.fingerSpeed * dt;
   const auto clamped = [most](engine::Vec2 v) {

@@ -35,13 +35,15 @@ struct View {
 struct PlayerOptions {
   float minReaction = 0.18f;  // seconds from seeing to acting
   float maxReaction = 0.25f;
-  float fingerSpeed = 1800;  // design units per second: a thumb's quick but controlled drag
-  float aimError = 0.12f;    // world units: spread of where the player means the ball to go
-  float tremor = 1.5f;       // design units: the finger's jitter in a frame
-  float redrawEvery = 0.5f;  // seconds a reaction time and an aim error hold
-  float margin = 0.3f;       // kept across between the ball and an enemy
-  float rowMargin = 0.06f;   // the same along the track
-  float sweepTime = 0.6f;    // a block seen moving covers where it will be this much later
+  float fingerSpeed = 1800;     // design units per second: a thumb's quick but controlled drag
+  float aimError = 0.12f;       // world units: spread of where the player means the ball to go
+  float tremor = 1.5f;          // design units: the finger's jitter in a frame
+  float redrawEvery = 0.5f;     // seconds a reaction time and an aim error hold
+  float margin = 0.3f;          // kept across between the ball and an enemy
+  float rowMargin = 0.06f;      // the same along the track
+  float sweepTime = 0.6f;       // a block seen moving covers where it will be this much later
+  float slideLookahead = 3.0f;  // a lane blocked closer than this makes the player brake and slide
+  float stopMargin = 0.25f;     // kept short of the row it brakes for, against its own lateness
   LaneOptions lanes;
 };
 
@@ -55,6 +57,8 @@ struct PlayerOptions {
 //   travel still to make, the way from where the ball will be (as seen, carried on by its seen
 //   drift and by the finger's own travel since) to the aim, across and along (the ball kept
 //   where it sits on the screen).
+// - When every lane closes close ahead it brakes (drags back) on a free row short of the wall,
+//   then slides across to the opening, as a person does at a zig-zag.
 // - FingerMove() is the finger's travel over the next `dt` seconds (design units, y up: +y drags
 //   forward), never longer than fingerSpeed * dt; `unitsPerDrag` is how far the ball goes for
 //   one design unit of drag, the feel a player learns in the first seconds.
@@ -71,9 +75,10 @@ class PlayerBot {
   // The time of the view the current judgement came from; < 0 before the first.
   [[nodiscard]] double actingOn() const { return actingOn_; }
   [[nodiscard]] float aimX() const { return aimX_; }
+  [[nodiscard]] bool sliding() const { return sliding_; }
 
  private:
-  void Judge(const View& view, float unitsPerDrag);
+  void Judge(double now, const View& view, float unitsPerDrag);
   [[nodiscard]] const View* LatestAtMost(double time) const;
   [[nodiscard]] engine::Vec2 TravelSince(double time) const;
 
@@ -86,6 +91,8 @@ class PlayerBot {
   float aimOffset_ = 0;
   float targetX_ = 0;
   float aimX_ = 0;
+  bool sliding_ = false;
+  SlidePlan slide_;
   engine::Vec2 pending_{0, 0};  // finger travel still to make, design units
   struct Stroke {
     double time;

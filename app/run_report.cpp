@@ -8,9 +8,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "app/beat_watch.h"
 #include "core/storage.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+#include "engine/time.h"
 #include "gameplay/camera_controller.h"
 #include "gameplay/character.h"
 #include "gameplay/counter.h"
@@ -32,7 +34,15 @@ std::string RunLine(const RunRecord& r) {
   line["revives"] = r.revives;
   line["offers"] = r.offers;
   if (!r.saved) line["saved"] = false;
+  line["seconds"] = std::round(r.seconds * 100) / 100;
+  if (r.beatShare >= 0) line["beat_share"] = std::round(r.beatShare * 1000) / 1000;
   return line.dump();
+}
+
+void RunTracker::MarkEnd(const RunSnapshot& now) {
+  current_.seconds = now.time - startedAt_;
+  const int beats = now.beatsWatched - beatsAtStart_;
+  current_.beatShare = beats > 0 ? (now.beatShareSum - shareAtStart_) / beats : -1;
 }
 
 RunRecord RunTracker::Finish(const RunSnapshot& now) {
@@ -52,6 +62,9 @@ std::optional<RunRecord> RunTracker::Observe(State state, State previous, const 
       if (!active_) {
         current_ = RunRecord{};
         current_.level = now.level;
+        startedAt_ = now.time;
+        shareAtStart_ = now.beatShareSum;
+        beatsAtStart_ = now.beatsWatched;
         active_ = true;
         lost_ = false;
       }
@@ -62,6 +75,7 @@ std::optional<RunRecord> RunTracker::Observe(State state, State previous, const 
       current_.progress = 100;
       current_.cause.clear();
       current_.score = now.score;
+      MarkEnd(now);
       return Finish(now);
     case State::LOSE:
       if (!active_) return std::nullopt;
@@ -70,6 +84,7 @@ std::optional<RunRecord> RunTracker::Observe(State state, State previous, const 
       current_.progress = now.progress;
       current_.cause = std::string(now.cause);
       current_.score = now.score;
+      MarkEnd(now);
       return std::nullopt;
     case State::REVIVE:
       if (active_ && lost_) current_.offers += 1;
@@ -108,6 +123,11 @@ RunSnapshot RunReport::Snapshot(const application::Controller& c) const {
   }
   if (c.character) now.cause = c.character->lastCause;
   now.saved = !Storage::saveFailing();
+  if (const auto* time = gameObject().scene()->context().time) now.time = time->time;
+  if (beats) {
+    now.beatShareSum = beats->totals().shareSum;
+    now.beatsWatched = beats->totals().beats;
+  }
   return now;
 }
 

@@ -21,18 +21,23 @@ struct RunRecord {
   int run = 0;    // from 1
   int level = 0;  // the map index played
   bool complete = false;
-  int progress = 0;   // percent of the level reached
-  std::string cause;  // "modeId-partId" of the block that broke the ball; losses only
+  int progress = 0;     // percent of the level reached
+  std::string cause{};  // "modeId-partId" of the block that broke the ball; losses only
   int score = 0;
   int gems = 0;  // owned after the run
   int revives = 0;
-  int offers = 0;     // revive screens shown; a lost run with more offers than revives declined one
-  bool saved = true;  // false while storage refuses saves: the gems are held, not yet on disk
+  int offers = 0;      // revive screens shown; a lost run with more offers than revives declined one
+  bool saved = true;   // false while storage refuses saves: the gems are held, not yet on disk
+  double seconds = 0;  // game time from the start of the run to its end (the finish or the last loss)
+  // Of the blocks on screen at each beat of the run, the share that visibly reacted (mean over
+  // the beats); < 0 when no beat was watched.
+  double beatShare = -1;
 };
 
 // {"event":"run","run":n,"level":L,"result":"complete"|"lose","progress":P,"cause":"g-p",
-//  "score":S,"gems":G,"revives":R,"offers":O}; `cause` only for a loss, "saved":false only
-//  while storage refuses saves.
+//  "score":S,"gems":G,"revives":R,"offers":O,"seconds":T,"beat_share":B}; `cause` only for a
+//  loss, "saved":false only while storage refuses saves, `beat_share` only when beats were
+//  watched.
 [[nodiscard]] std::string RunLine(const RunRecord& record);
 
 // What the game shows at the moment the tracker looks.
@@ -41,8 +46,11 @@ struct RunSnapshot {
   int progress = 0;
   int score = 0;
   int gems = 0;
-  std::string_view cause;
+  std::string_view cause{};
   bool saved = true;
+  double time = 0;          // game seconds
+  double beatShareSum = 0;  // the beat watch's totals so far
+  int beatsWatched = 0;
 };
 
 // Contract (feed it the state once per frame):
@@ -63,7 +71,11 @@ class RunTracker {
 
  private:
   RunRecord Finish(const RunSnapshot& now);
+  void MarkEnd(const RunSnapshot& now);
   State seen_ = State::NONE;
+  double startedAt_ = 0;
+  double shareAtStart_ = 0;
+  int beatsAtStart_ = 0;
   bool active_ = false;
   bool lost_ = false;
   int finished_ = 0;
@@ -72,9 +84,12 @@ class RunTracker {
 
 // RunReport: the tracker on the running scene. Each frame, after the updates, it reads the
 // controller and writes a line for each finished run (to standard output unless `write` is set).
+class BeatWatch;
+
 class RunReport : public engine::Behaviour {
  public:
   std::function<void(const std::string&)> write;
+  const BeatWatch* beats = nullptr;  // when set, each run reports its share of blocks on the beat
 
   void LateUpdate() override;
   [[nodiscard]] int FinishedRuns() const { return tracker_.finishedRuns(); }

@@ -73,6 +73,30 @@ TEST(RunTracker, AcceptedReviveContinuesTheRunAndCountsIt) {
   EXPECT_EQ(runs[0].gems, 7);
 }
 
+TEST(RunTracker, TimesARunToItsLastLossAndAveragesItsBeatsOnly) {
+  RunTracker tracker;
+  // The watch had seen 4 beats before the run; the run adds 3 beats of shares 0.5, 1 and 0.
+  const auto runs =
+      Play(tracker, {
+                        {State::GAME, State::PREPARE, {.time = 10, .beatShareSum = 2, .beatsWatched = 4}},
+                        {State::LOSE, State::GAME, {.time = 12, .beatShareSum = 2.5, .beatsWatched = 5}},
+                        {State::REVIVE, State::LOSE, {.time = 13}},
+                        {State::PREPARE, State::REVIVE, {.time = 14}},
+                        {State::GAME, State::PREPARE, {.time = 15}},
+                        {State::LOSE, State::GAME, {.time = 19.5, .beatShareSum = 3.5, .beatsWatched = 7}},
+                        {State::PREPARE, State::LOSE, {.time = 22}},
+                    });
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_DOUBLE_EQ(runs[0].seconds, 9.5) << "from the start to the loss that ended it";
+  EXPECT_DOUBLE_EQ(runs[0].beatShare, 0.5);
+  const auto unwatched =
+      Play(tracker, {{State::GAME, State::PREPARE, {.time = 30, .beatShareSum = 3.5, .beatsWatched = 7}},
+                     {State::COMPLETE, State::GAME, {.time = 31, .beatShareSum = 3.5, .beatsWatched = 7}}});
+  ASSERT_EQ(unwatched.size(), 1u);
+  EXPECT_LT(unwatched[0].beatShare, 0) << "no beat watched: no share";
+  EXPECT_EQ(nlohmann::json::parse(RunLine(unwatched[0])).contains("beat_share"), false);
+}
+
 TEST(RunTracker, RunLeftThroughThePauseMenuIsNotAFinishedRun) {
   RunTracker tracker;
   EXPECT_TRUE(Play(tracker, {{State::GAME, State::MENU, {}}, {State::MENU, State::GAME, {}}}).empty());
@@ -86,7 +110,7 @@ TEST(RunLine, NamesTheCauseOnlyForALoss) {
   EXPECT_EQ(
       RunLine(lose),
       R"({"event":"run","run":2,"level":5,"result":"lose","progress":12,"cause":"2-7","score":3,"gems":10,)"
-      R"("revives":0,"offers":0})");
+      R"("revives":0,"offers":0,"seconds":0.0})");
   RunRecord complete{
       .run = 3, .level = 5, .complete = true, .progress = 100, .score = 40, .gems = 20, .revives = 1};
   const auto json = nlohmann::json::parse(RunLine(complete));

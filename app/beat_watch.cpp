@@ -7,18 +7,18 @@
 #include <memory>
 
 #include "app/screen_blocks.h"
+#include "core/event_manager.h"
 #include "engine/game_object.h"
 #include "engine/mesh_renderer.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "gameplay/event_manager.h"
 
 namespace vok::app {
 
 namespace {
 
 constexpr float kScaleChange = 0.04f;  // of the block's size
-constexpr float kHeightChange = 0.04f;
+constexpr float kMoveChange = 0.04f;   // units
 constexpr float kTurnDegrees = 2.0f;
 
 bool StillLive(const application::entities::Element* element) {
@@ -33,7 +33,7 @@ void BeatWatch::TakePoses() {
   poses_.clear();
   ForEachBlockOnScreen([&](const ScreenBlock& block) {
     const engine::Transform& t = block.renderer->transform();
-    poses_.push_back({block.element, t.lossyScale(), t.rotation(), t.position().y});
+    poses_.push_back({block.element, t.lossyScale(), t.rotation(), t.position()});
   });
 }
 
@@ -49,7 +49,7 @@ void BeatWatch::Compare() {
     const float turned =
         glm::degrees(glm::angle(glm::normalize(t.rotation() * glm::inverse(before.rotation))));
     const bool moved = glm::length(scale - before.scale) > kScaleChange * size ||
-                       std::abs(t.position().y - before.y) > kHeightChange ||
+                       glm::length(t.position() - before.position) > kMoveChange ||
                        std::min(turned, 360 - turned) > kTurnDegrees;
     ++seen;
     if (moved) ++reacted;

@@ -1,6 +1,6 @@
 // BeatWatch: counts, at each beat of a run, how many of the blocks on screen visibly react to it
-// (a pulse, a hop or a turn seen a moment after the beat), so a survey can tell whether the
-// song shows on the track. It only looks; it changes nothing.
+// (a pulse, a hop, a slide or a turn seen a moment after the beat), so a survey can tell whether
+// the song shows on the track. It only looks; it changes nothing.
 #pragma once
 
 #include <vector>
@@ -20,8 +20,9 @@ namespace vok::app {
 
 // Contract:
 // - In GAME, each beat raised on the beat hub is looked at once: the pose of every block on
-//   screen then, and again `lookAfter` seconds later. A block whose scale, height or turn
-//   changed in between reacted; one that left the scene in between does not count.
+//   screen then, and again `lookAfter` seconds later. A block whose scale, place or turn
+//   changed in between reacted (a patrol the beat turns round moves; so does a friend the ball
+//   shoves, which the count accepts); one that left the scene in between does not count.
 // - totals() only grows: the run lines take the difference over a run.
 class BeatWatch : public engine::Behaviour {
  public:
@@ -39,7 +40,7 @@ class BeatWatch : public engine::Behaviour {
     const application::entities::Element* element;
     engine::Vec3 scale;
     engine::Quat rotation;
-    float y;
+    engine::Vec3 position;
   };
   void TakePoses();
   void Compare();

@@ -1,7 +1,7 @@
-// PlayerBot. Its judgement is the good bot's lane choice, but fed late, from the screen alone
-// and without the good bot's tricks (no stop-and-slide, no care for friends it may shove), so
-// what it fails at is what a person fails at: walls that close faster than a reaction, blocks
-// that move while the player looks away, gaps narrower than a thumb's aim.
+// PlayerBot. Its judgement is the good bot's lane choice and slide, but fed late, from the
+// screen alone and with no care for the friends it may shove into an enemy, so what it fails at
+// is what a person fails at: walls that close faster than a reaction, blocks that move while
+// the player looks away, gaps narrower than a thumb's aim.
 #include "app/player_bot.h"
 
 #include <algorithm>

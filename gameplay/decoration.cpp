@@ -40,7 +40,9 @@ void Decoration::OnCreate() {
 
 void Decoration::OnBeat(const Beat&) {
   if (!gameObject().activeInHierarchy() || !beat) return;
-  if (!(transform().position().z < CameraPosition().z + Distance() * 0.5f)) return;
+  // The whole built stretch pulses, as groups and movers do: it shows up to the fog, and a still
+  // far half of the screen hid the beat.
+  if (!(transform().position().z < CameraPosition().z + Distance())) return;
   StopTweens(false);
   if (!InPlay() || !states.create) return;
 

@@ -6,7 +6,8 @@
 #   tools/survey/play.sh BOTS LEVELS SEEDS > results.txt     e.g. play.sh idle,player,good 0-99 1-20
 #
 # BOTS is a comma list of bots (idle, player, good); LEVELS and SEEDS a number, a range A-B, or a
-# comma list of either. The binary is $QUIFFLE (default: build/quiffle); $JOBS games run at
+# comma list of either. The binary is $QUIFFLE (default: build/quiffle), the content $CONTENT
+# (default: content/, best a copy, so that editing it does not change a survey under way); $JOBS games run at
 # once (default 4: the machine is shared).
 set -euo pipefail
 
@@ -32,6 +33,7 @@ expand() {
 [[ $# -eq 3 ]] || usage
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 quiffle=${QUIFFLE:-$root/build/quiffle}
+content=${CONTENT:-$root/content}
 [[ -x $quiffle ]] || { echo "play: no quiffle binary at $quiffle (set QUIFFLE)" >&2; exit 2; }
 command -v sqlite3 >/dev/null || { echo "play: needs the sqlite3 command" >&2; exit 2; }
 IFS=',' read -ra bots <<<"$1"
@@ -47,15 +49,15 @@ trap 'rm -rf "$work"' EXIT
 play() {
   local bot=$1 level=$2 seed=$3 data="$work/$1-$2-$3" line
   mkdir -p "$data"
-  "$quiffle" --content "$root/content" --headless --network none --frames 1 --data-dir "$data" >/dev/null 2>&1
+  "$quiffle" --content "$content" --headless --network none --frames 1 --data-dir "$data" >/dev/null 2>&1
   sqlite3 "$data/prefs.sqlite3" "insert or replace into prefs(key,value) values('values.level',$level)"
-  line=$("$quiffle" --content "$root/content" --headless --autoplay --bot "$bot" --runs 1 --network none --seed "$seed" \
+  line=$("$quiffle" --content "$content" --headless --autoplay --bot "$bot" --runs 1 --network none --seed "$seed" \
     --data-dir "$data" 2>/dev/null | grep -m1 '"event":"run"' || true)
   echo "$bot $level $seed ${line:-none}"
   rm -rf "$data"
 }
 export -f play
-export quiffle work root
+export quiffle work content
 
 for bot in "${bots[@]}"; do
   for level in $levels; do

@@ -41,7 +41,7 @@ class GoodBotSlip : public testing::TestWithParam<SlipCase> {};
 TEST_P(GoodBotSlip, LosesOnItsSlipRunAndTheOfferEndsAsTheAdsAllow) {
   const SlipCase& c = GetParam();
   testsupport::TempDir data(std::string("bot-slip-") + c.ads);
-  gametest::Game game(data.path(), 2, "good", 8, c.ads, "wifi");
+  gametest::Game game(data.path(), 2, "good", 40, c.ads, "wifi");  // a level with enemies to slip into
   ASSERT_NE(game.engine, nullptr);
   game.bot->slipEvery = 1;  // this very run
   ASSERT_TRUE(game.PlayRuns(1, 240));

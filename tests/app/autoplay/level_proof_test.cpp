@@ -1,6 +1,7 @@
-// The dynamic proof that levels 0 to 49 are passable: the good bot, through the real input,
-// completes each level under every one of seeds 1, 2 and 3. One test per level, so `ctest -j`
-// spreads them; a level draws its parts and their physics anew with each seed.
+// The dynamic proof that levels 0 to 99, every level the map describes, are passable: the good
+// bot, through the real input, completes each level under every one of seeds 1, 2 and 3. One
+// test per level, so `ctest -j` spreads them; a level draws its parts and their physics anew
+// with each seed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +30,7 @@ TEST_P(LevelProof, GoodBotCompletesTheLevelUnderEachOfThreeSeeds) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelProof, testing::Range(0, 50),
+INSTANTIATE_TEST_SUITE_P(Levels, LevelProof, testing::Range(0, 100),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

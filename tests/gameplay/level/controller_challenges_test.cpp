@@ -109,7 +109,9 @@ TEST(ControllerChallenges, PlayingOnPastTheComposedLevelsNeverReplaysTheLevelBef
     const int maxBefore = challenges.MaxLevel;
     const auto parts = PartsOf(challenges.buildMap(level));
     EXPECT_NE(parts, before) << "level " << level << " replays level " << level - 1;
-    if (level >= maxBefore) EXPECT_EQ(challenges.MaxLevel, level + 10) << "level " << level;
+    if (level >= maxBefore) {
+      EXPECT_EQ(challenges.MaxLevel, level + 10) << "level " << level;
+    }
     before = parts;
   }
 }

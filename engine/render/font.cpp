@@ -6,6 +6,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -181,8 +182,16 @@ bool Font::Bake(FontAtlas& atlas, int pixelHeight) const {
   glyphs.reserve(codepoints_.size());
   for (const char32_t c : codepoints_) {
     const FT_UInt index = FT_Get_Char_Index(face, c);
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) continue;
     const FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) continue;
+    // A damaged font can hold an outline far larger than any letter; rendering it would take
+    // gigabytes. Nothing wider or taller than a few times the size belongs in the atlas.
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const FT_Pos limit = static_cast<FT_Pos>(pixelHeight) * 4 * 64;
+    if (box.xMax - box.xMin > limit || box.yMax - box.yMin > limit) continue;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) continue;
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.rows > 0) continue;
     Rendered g;

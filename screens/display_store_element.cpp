@@ -20,6 +20,7 @@
 #include "screens/process.h"
 #include "screens/store.h"
 #include "screens/ui_publisher_links.h"
+#include "screens/ui_widgets.h"
 #include "songs/controller_songs.h"
 #include "songs/display_song.h"
 #include "songs/music.h"
@@ -58,12 +59,6 @@ void Shrink(Node* node) {
   node->StopTweens(false);
   node->Sequence(
       {node->Scale(0.2f, 0).SetEase(Ease::IN_SINE), node->Finish([node] { node->Destroy(true); })});
-}
-
-void ShakeAlongX(Node& node) {
-  node.Sequence(
-      {node.MoveBy(0.1f, 10, 0).SetEase(Ease::IN_SINE), node.MoveBy(0.1f, -20, 0).SetEase(Ease::IN_SINE),
-       node.MoveBy(0.1f, 20, 0).SetEase(Ease::IN_SINE), node.MoveBy(0.1f, -10, 0).SetEase(Ease::IN_SINE)});
 }
 
 Ad::RewardType RewardFor(Item::Type type) {

@@ -17,6 +17,7 @@
 #include "screens/rate_us.h"
 #include "screens/ui_publisher_links.h"
 #include "screens/ui_switch.h"
+#include "screens/ui_widgets.h"
 #include "songs/music.h"
 #include "songs/vibration.h"
 
@@ -201,10 +202,7 @@ void More::OnSocial(Social& social) {
 void More::Shake(Node* button) {
   if (!button) return;
   button->StopTweens(false);
-  button->Sequence({button->MoveBy(0.1f, 10, 0).SetEase(Ease::IN_SINE),
-                    button->MoveBy(0.1f, -20, 0).SetEase(Ease::IN_SINE),
-                    button->MoveBy(0.1f, 20, 0).SetEase(Ease::IN_SINE),
-                    button->MoveBy(0.1f, -10, 0).SetEase(Ease::IN_SINE)});
+  ShakeAlongX(*button);
 }
 
 }  // namespace vok::application::screens

@@ -10,6 +10,7 @@
 #include "platform/ad.h"
 #include "platform/internet.h"
 #include "screens/process.h"
+#include "screens/ui_widgets.h"
 
 namespace vok::application::screens {
 
@@ -47,11 +48,7 @@ void Prepare::OnSkipMission() {
           spdlog::info("Mission {} skipped for a video", missions->GetCurrentMissionIndex());
           missions->SkipMission();
         } else if (mission.skip) {
-          Node& button = *mission.skip;
-          button.Sequence({button.MoveBy(0.1f, 10, 0).SetEase(engine::Ease::IN_SINE),
-                           button.MoveBy(0.1f, -20, 0).SetEase(engine::Ease::IN_SINE),
-                           button.MoveBy(0.1f, 20, 0).SetEase(engine::Ease::IN_SINE),
-                           button.MoveBy(0.1f, -10, 0).SetEase(engine::Ease::IN_SINE)});
+          ShakeAlongX(*mission.skip);
         }
         UpdateMission();
       },

@@ -16,6 +16,7 @@
 #include "platform/ad.h"
 #include "platform/remote.h"
 #include "screens/process.h"
+#include "screens/ui_widgets.h"
 #include "songs/music.h"
 
 namespace vok::application::screens {
@@ -200,10 +201,7 @@ void Revive::Refused() {
   vok::entities::Button* action = buttons.action;
   if (!action) return;
   action->EnableInteractions();
-  action->Sequence({action->MoveBy(0.1f, 10, 0).SetEase(Ease::IN_SINE),
-                    action->MoveBy(0.1f, -20, 0).SetEase(Ease::IN_SINE),
-                    action->MoveBy(0.1f, 20, 0).SetEase(Ease::IN_SINE),
-                    action->MoveBy(0.1f, -10, 0).SetEase(Ease::IN_SINE)});
+  ShakeAlongX(*action);
 }
 
 void Revive::OnClose() {

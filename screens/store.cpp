@@ -23,6 +23,7 @@
 #include "screens/display_store_element.h"
 #include "screens/display_store_row.h"
 #include "screens/process.h"
+#include "screens/ui_widgets.h"
 #include "songs/controller_songs.h"
 #include "store/controller_store.h"
 #include "store/item_checks.h"
@@ -294,12 +295,7 @@ void Store::OnVideo() {
       [this, owner](bool watched) {
         busy_ = false;
         if (!watched) {
-          if (vok::entities::Button* video = buttons.video) {
-            video->Sequence({video->MoveBy(0.1f, 10, 0).SetEase(Ease::IN_SINE),
-                             video->MoveBy(0.1f, -20, 0).SetEase(Ease::IN_SINE),
-                             video->MoveBy(0.1f, 20, 0).SetEase(Ease::IN_SINE),
-                             video->MoveBy(0.1f, -10, 0).SetEase(Ease::IN_SINE)});
-          }
+          if (vok::entities::Button* video = buttons.video) ShakeAlongX(*video);
           return;
         }
         platform::Tracker::CurrencyIncome::Send(platform::Tracker::CurrencyIncomeType::ad, kVideoGems);

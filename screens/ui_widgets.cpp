@@ -60,6 +60,13 @@ vok::entities::Text& AddLabel(engine::GameObject& parent, std::string name, cons
   return label;
 }
 
+void ShakeAlongX(Node& node) {
+  using engine::Ease;
+  node.Sequence(
+      {node.MoveBy(0.1f, 10, 0).SetEase(Ease::IN_SINE), node.MoveBy(0.1f, -20, 0).SetEase(Ease::IN_SINE),
+       node.MoveBy(0.1f, 20, 0).SetEase(Ease::IN_SINE), node.MoveBy(0.1f, -10, 0).SetEase(Ease::IN_SINE)});
+}
+
 engine::Color Shade(engine::Color colour, float factor) {
   return {colour.r * factor, colour.g * factor, colour.b * factor, colour.a};
 }

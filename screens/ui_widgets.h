@@ -63,4 +63,8 @@ CandyButton AddCandyButton(engine::GameObject& parent, std::string name, const U
 
 [[nodiscard]] engine::Color Shade(engine::Color colour, float factor);
 
+// The refusal every control shows: +10, -20, +20, -10 units along x, 0.1 s each, ease-in sine,
+// so it ends where it started.
+void ShakeAlongX(Node& node);
+
 }  // namespace vok::application::screens

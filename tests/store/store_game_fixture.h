@@ -37,21 +37,17 @@ class StoreGame : public ::testing::Test {
              std::string ads = "nofill", std::string contentRoot = {}) {
     game.reset();
     data = std::make_unique<testsupport::TempDir>("store");
-    LaunchOptions options = testsupport::HeadlessOptions(data->path());
-    if (!contentRoot.empty()) options.contentRoot = contentRoot;
-    options.network = std::move(network);
-    options.ads = std::move(ads);
-    options.seed = 3;
-    game = std::make_unique<testsupport::HeadlessGame>(options);
-    ASSERT_NE(game->engine, nullptr) << game->error;
-    Storage::Bind(game->engine->scene().context().preferences);
-    for (const auto& [key, value] : saved) Storage::SetInt(key, value);
-    Storage::Save();
-    ASSERT_TRUE(game->BuildScene());
-    controller = application::Controller::Instance;
-    ASSERT_NE(controller, nullptr);
-    ASSERT_TRUE(RunUntil([this] { return controller->state == State::MENU; }, 30));
-    Frames(40);
+    options_ = testsupport::HeadlessOptions(data->path());
+    if (!contentRoot.empty()) options_.contentRoot = contentRoot;
+    options_.network = std::move(network);
+    options_.ads = std::move(ads);
+    options_.seed = 3;
+    Launch(saved);
+  }
+  // The next start of the game: the same options and data folder, so it reads what was saved.
+  void Restart() {
+    game.reset();
+    Launch({});
   }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) { return game->RunUntil(done, seconds); }
@@ -100,6 +96,21 @@ class StoreGame : public ::testing::Test {
   std::unique_ptr<testsupport::TempDir> data;  // before the game, so the game goes first
   std::unique_ptr<testsupport::HeadlessGame> game;
   application::Controller* controller = nullptr;
+
+ private:
+  void Launch(const std::map<std::string, int>& saved) {
+    game = std::make_unique<testsupport::HeadlessGame>(options_);
+    ASSERT_NE(game->engine, nullptr) << game->error;
+    Storage::Bind(game->engine->scene().context().preferences);
+    for (const auto& [key, value] : saved) Storage::SetInt(key, value);
+    Storage::Save();
+    ASSERT_TRUE(game->BuildScene());
+    controller = application::Controller::Instance;
+    ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(RunUntil([this] { return controller->state == State::MENU; }, 30));
+    Frames(40);
+  }
+  LaunchOptions options_;
 };
 
 }  // namespace vok::testing

@@ -33,21 +33,6 @@ class MissionsGame : public StoreGame {
     ASSERT_TRUE(RunUntil([this] { return controller->state == State::PREPARE; }, 10));
     Seconds(0.5);
   }
-  // The next start of the game on the same data folder.
-  void Restart() {
-    game.reset();
-    LaunchOptions options = testsupport::HeadlessOptions(data->path());
-    options.network = "none";
-    options.ads = "nofill";
-    options.seed = 3;
-    game = std::make_unique<testsupport::HeadlessGame>(options);
-    ASSERT_NE(game->engine, nullptr) << game->error;
-    Storage::Bind(game->engine->scene().context().preferences);
-    ASSERT_TRUE(game->BuildScene());
-    controller = application::Controller::Instance;
-    ASSERT_TRUE(RunUntil([this] { return controller->state == State::MENU; }, 30));
-    Frames(40);
-  }
   // Mission 1 already reached: a gem mission whose run was cut short before it ended.
   static std::map<std::string, int> ReachedFirstMission(int gems) {
     return {{"values.currency", gems},

@@ -39,20 +39,6 @@ class MoreScreen : public StoreGame {
     engine::GameObject* object = engine::FindNamed(game->engine->scene(), name);
     return object && engine::IsShown(*object);
   }
-  void Restart() {
-    game.reset();
-    LaunchOptions options = testsupport::HeadlessOptions(data->path());
-    options.network = "none";
-    options.ads = "nofill";
-    options.seed = 3;
-    game = std::make_unique<testsupport::HeadlessGame>(options);
-    ASSERT_NE(game->engine, nullptr) << game->error;
-    Storage::Bind(game->engine->scene().context().preferences);
-    ASSERT_TRUE(game->BuildScene());
-    controller = application::Controller::Instance;
-    ASSERT_TRUE(RunUntil([this] { return controller->state == State::MENU; }, 30));
-    Frames(40);
-  }
   std::vector<std::string> opened;
 };
 

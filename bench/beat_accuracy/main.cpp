@@ -217,15 +217,15 @@ void MeasureHardSet(Summary& summary) {
     std::fprintf(stderr, "cannot make a folder for the hard set\n");
     return;
   }
-  for (const auto& spec : beatset::HardSet()) {
-    const auto clip = beatset::RenderClip(spec);
-    const std::string path = std::string(folder) + "/" + spec.name + ".wav";
+  for (const auto& recipe : beatset::HardSet()) {
+    const auto clip = beatset::RenderClip(recipe);
+    const std::string path = std::string(folder) + "/" + recipe.name + ".wav";
     std::string error;
     if (!songgen::WriteWav16(path, clip.audio, true, &error)) {
-      std::fprintf(stderr, "%s: %s; skipped\n", spec.name.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: %s; skipped\n", recipe.name.c_str(), error.c_str());
       continue;
     }
-    if (const auto row = Measure(spec.name, path, clip.beats)) {
+    if (const auto row = Measure(recipe.name, path, clip.beats)) {
       Add(summary, *row);
     }
     std::remove(path.c_str());

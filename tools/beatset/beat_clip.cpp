@@ -8,13 +8,13 @@
 namespace beatset {
 namespace {
 
-std::vector<double> BeatGrid(const ClipSpec& spec) {
+std::vector<double> BeatGrid(const ClipRecipe& recipe) {
   std::vector<double> beats;
   // The whole of the last beat, its "and" too, plays inside the clip.
-  const double end = spec.seconds - 0.3;
-  for (double t = spec.leadSilence;;) {
-    const bool changed = spec.changeAt > 0.0 && t >= spec.changeAt && spec.changedBpm > 0.0;
-    const double beat = 60.0 / (changed ? spec.changedBpm : spec.bpm);
+  const double end = recipe.seconds - 0.3;
+  for (double t = recipe.leadSilence;;) {
+    const bool changed = recipe.changeAt > 0.0 && t >= recipe.changeAt && recipe.changedBpm > 0.0;
+    const double beat = 60.0 / (changed ? recipe.changedBpm : recipe.bpm);
     if (t + beat > end) break;
     beats.push_back(t);
     t += beat;
@@ -29,12 +29,12 @@ const std::vector<double>& ChordOfBar(int bar) {
   return chords[bar % chords.size()];
 }
 
-void AddBeat(songgen::StereoBuffer& out, const ClipSpec& spec, int index, double onGrid, double beat,
+void AddBeat(songgen::StereoBuffer& out, const ClipRecipe& recipe, int index, double onGrid, double beat,
              songgen::Noise& noise) {
   const int inBar = index % 4;
-  const double t = onGrid + (2.0 * noise.Uniform() - 1.0) * spec.jitterMs / 1000.0;
+  const double t = onGrid + (2.0 * noise.Uniform() - 1.0) * recipe.jitterMs / 1000.0;
   const double root = 33.0 + ChordOfBar(index / 4)[0] - 60.0 + 12.0;
-  switch (spec.drums) {
+  switch (recipe.drums) {
     case Drums::BACKBEAT:
       if (inBar % 2 == 0) songgen::AddKick(out, t, 0.9f, noise);
       if (inBar % 2 == 1) songgen::AddSnare(out, t, 0.6f, noise);
@@ -84,12 +84,12 @@ void AddBeat(songgen::StereoBuffer& out, const ClipSpec& spec, int index, double
       songgen::AddBass(out, {t + beat / 2, 0.4 * beat, root, 1.0f}, 0.5f);
       break;
   }
-  const int hats = std::max(1, spec.hatsPerBeat);
+  const int hats = std::max(1, recipe.hatsPerBeat);
   const double spacing = beat / hats;
   for (int h = 0; h < hats; ++h) {
-    const double at = t + spacing * (h + (h % 2 ? spec.swing : 0.0));
+    const double at = t + spacing * (h + (h % 2 ? recipe.swing : 0.0));
     const float gain = h == 0 ? 0.16f : (h % 2 ? 0.14f : 0.11f);
-    songgen::AddHat(out, at, gain * spec.hatGain, false, noise);
+    songgen::AddHat(out, at, gain * recipe.hatGain, false, noise);
   }
 }
 
@@ -101,20 +101,20 @@ std::vector<float> Clip::Mono() const {
   return mono;
 }
 
-Clip RenderClip(const ClipSpec& spec, int sampleRate) {
+Clip RenderClip(const ClipRecipe& recipe, int sampleRate) {
   Clip clip;
-  clip.audio = songgen::StereoBuffer(sampleRate, spec.seconds);
-  clip.beats = BeatGrid(spec);
-  songgen::Noise noise(0xC0FFEEu + static_cast<uint32_t>(spec.bpm * 10));
+  clip.audio = songgen::StereoBuffer(sampleRate, recipe.seconds);
+  clip.beats = BeatGrid(recipe);
+  songgen::Noise noise(0xC0FFEEu + static_cast<uint32_t>(recipe.bpm * 10));
   for (size_t i = 0; i < clip.beats.size(); ++i) {
     const double beat =
         i + 1 < clip.beats.size() ? clip.beats[i + 1] - clip.beats[i] : clip.beats[i] - clip.beats[i - 1];
-    AddBeat(clip.audio, spec, static_cast<int>(i), clip.beats[i], beat, noise);
+    AddBeat(clip.audio, recipe, static_cast<int>(i), clip.beats[i], beat, noise);
   }
-  if (spec.noise > 0.0f) {
+  if (recipe.noise > 0.0f) {
     songgen::Noise hiss(77);
     for (long i = 0; i < clip.audio.Frames(); ++i) {
-      clip.audio.AddStereo(i, spec.noise * hiss.Next(), spec.noise * hiss.Next());
+      clip.audio.AddStereo(i, recipe.noise * hiss.Next(), recipe.noise * hiss.Next());
     }
   }
   return clip;

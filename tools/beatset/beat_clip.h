@@ -20,7 +20,7 @@ enum class Drums {
   ONE_DROP = 6,    // kick and rim on 3 only, chord stabs on every "and", nothing else on 1
 };
 
-struct ClipSpec {
+struct ClipRecipe {
   std::string name;
   double bpm = 120.0;
   Drums drums = Drums::BACKBEAT;
@@ -41,6 +41,6 @@ struct Clip {
   std::vector<float> Mono() const;
 };
 
-[[nodiscard]] Clip RenderClip(const ClipSpec& spec, int sampleRate = 44100);
+[[nodiscard]] Clip RenderClip(const ClipRecipe& recipe, int sampleRate = 44100);
 
 }  // namespace beatset

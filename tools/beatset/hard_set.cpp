@@ -8,9 +8,9 @@
 
 namespace beatset {
 
-std::vector<ClipSpec> HardSet() {
-  std::vector<ClipSpec> set;
-  auto add = [&](ClipSpec spec) { set.push_back(std::move(spec)); };
+std::vector<ClipRecipe> HardSet() {
+  std::vector<ClipRecipe> set;
+  auto add = [&](ClipRecipe recipe) { set.push_back(std::move(recipe)); };
   add({.name = "slow_55", .bpm = 55, .drums = Drums::BACKBEAT, .seconds = 24});
   add({.name = "slow_60", .bpm = 60, .drums = Drums::BACKBEAT, .seconds = 24});
   add({.name = "slow_75", .bpm = 75, .drums = Drums::FOUR});

@@ -9,7 +9,7 @@
 
 namespace beatset {
 
-[[nodiscard]] std::vector<ClipSpec> HardSet();
+[[nodiscard]] std::vector<ClipRecipe> HardSet();
 
 // The tempo the analyser must report for music at `bpm`: the one power-of-two multiple inside
 // [80, 160).

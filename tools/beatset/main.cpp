@@ -19,19 +19,19 @@ int main(int argc, char** argv) {
   const fs::path out = argv[1];
   std::error_code made;
   fs::create_directories(out, made);
-  for (const auto& spec : beatset::HardSet()) {
-    const auto clip = beatset::RenderClip(spec);
+  for (const auto& recipe : beatset::HardSet()) {
+    const auto clip = beatset::RenderClip(recipe);
     std::string error;
-    if (!songgen::WriteWav16((out / (spec.name + ".wav")).string(), clip.audio, true, &error)) {
+    if (!songgen::WriteWav16((out / (recipe.name + ".wav")).string(), clip.audio, true, &error)) {
       std::fprintf(stderr, "beatset: %s\n", error.c_str());
       return 1;
     }
-    std::ofstream beats(out / (spec.name + ".beats.json"), std::ios::trunc);
+    std::ofstream beats(out / (recipe.name + ".beats.json"), std::ios::trunc);
     beats << "{\"beats\":[";
     for (size_t i = 0; i < clip.beats.size(); ++i) beats << (i ? "," : "") << clip.beats[i];
     beats << "]}\n";
     if (!beats) {
-      std::fprintf(stderr, "beatset: cannot write the beats of %s\n", spec.name.c_str());
+      std::fprintf(stderr, "beatset: cannot write the beats of %s\n", recipe.name.c_str());
       return 1;
     }
   }

@@ -12,11 +12,11 @@
 
 namespace {
 
-using beatset::ClipSpec;
+using beatset::ClipRecipe;
 using beatset::Drums;
 
 struct LevelCase {
-  ClipSpec clip;
+  ClipRecipe clip;
   double level;  // the tempo ratio the analyser must choose
 };
 
@@ -35,8 +35,8 @@ void PrintTo(const LevelCase& c, std::ostream* os) {
 class MetricalLevel : public testing::TestWithParam<LevelCase> {};
 
 TEST_P(MetricalLevel, TracksOneLevelInsideTheOctaveOnTheBeatAndSteadily) {
-  const auto& [spec, level] = GetParam();
-  const auto clip = beatset::RenderClip(spec);
+  const auto& [recipe, level] = GetParam();
+  const auto clip = beatset::RenderClip(recipe);
   const auto analysis = vok::songs::BeatAnalyser().Analyse(clip.Mono(), clip.audio.sampleRate);
   ASSERT_GT(analysis.beats.size(), 8u);
   const auto score = beatset::ScoreAtLevel(clip.beats, analysis.beats);
@@ -96,17 +96,17 @@ INSTANTIATE_TEST_SUITE_P(GeneratedGrooves, MetricalLevel, testing::ValuesIn(kCas
                          [](const testing::TestParamInfo<LevelCase>& info) { return info.param.clip.name; });
 
 TEST(MetricalLevel, TempoChangeIsFollowedWithinFourBeats) {
-  const ClipSpec spec{.name = "change", .bpm = 100, .seconds = 22, .changeAt = 10, .changedBpm = 125};
-  const auto clip = beatset::RenderClip(spec);
+  const ClipRecipe recipe{.name = "change", .bpm = 100, .seconds = 22, .changeAt = 10, .changedBpm = 125};
+  const auto clip = beatset::RenderClip(recipe);
   const auto analysis = vok::songs::BeatAnalyser().Analyse(clip.Mono(), clip.audio.sampleRate);
-  const double followedBy = spec.changeAt + 4 * 60.0 / spec.changedBpm;
+  const double followedBy = recipe.changeAt + 4 * 60.0 / recipe.changedBpm;
   std::vector<double> before, after, foundBefore, foundAfter;
   for (double t : clip.beats) {
-    if (t < spec.changeAt) before.push_back(t);
+    if (t < recipe.changeAt) before.push_back(t);
     if (t >= followedBy) after.push_back(t);
   }
   for (double t : analysis.beats) {
-    if (t < spec.changeAt) foundBefore.push_back(t);
+    if (t < recipe.changeAt) foundBefore.push_back(t);
     if (t >= followedBy - 0.035) foundAfter.push_back(t);
   }
   // Before the change and from the fourth new beat on, every beat is found and none is made up.

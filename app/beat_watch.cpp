@@ -67,11 +67,11 @@ void BeatWatch::Update() {
   if (beatsSeen_ < 0) beatsSeen_ = raised;
   if (dueAt_ >= 0 && time->time >= dueAt_) {
     dueAt_ = -1;
-    if (c->state == application::Controller::State::GAME) Compare();
+    if (c->state == watched) Compare();
   }
   if (raised == beatsSeen_) return;
   beatsSeen_ = raised;
-  if (c->state != application::Controller::State::GAME || dueAt_ >= 0) return;
+  if (c->state != watched || dueAt_ >= 0) return;
   TakePoses();
   dueAt_ = time->time + lookAfter;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/controller.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -19,10 +20,11 @@ class Element;
 namespace vok::app {
 
 // Contract:
-// - In GAME, each beat raised on the beat hub is looked at once: the pose of every block on
-//   screen then, and again `lookAfter` seconds later. A block whose scale, place or turn
-//   changed in between reacted (a patrol the beat turns round moves; so does a friend the ball
-//   shoves, which the count accepts); one that left the scene in between does not count.
+// - In the watched state (GAME: a run; MENU: the track behind the menu), each beat raised on
+//   the beat hub is looked at once: the pose of every block on screen then, and again
+//   `lookAfter` seconds later. A block whose scale, place or turn changed in between reacted (a
+//   patrol the beat turns round moves; so does a friend the ball shoves, which the count
+//   accepts); one that left the scene in between does not count.
 // - totals() only grows: the run lines take the difference over a run.
 class BeatWatch : public engine::Behaviour {
  public:
@@ -31,6 +33,7 @@ class BeatWatch : public engine::Behaviour {
     int beats = 0;        // beats with at least one block on screen
   };
   float lookAfter = 0.12f;  // a pulse grows for 0.15 s: most of it shows by then
+  application::Controller::State watched = application::Controller::State::GAME;
 
   void Update() override;
   [[nodiscard]] const Totals& totals() const { return totals_; }

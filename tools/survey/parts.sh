@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # parts: measures each part alone. Every part becomes a level of its own (three copies in a row,
-# through a remote "map_data"), which BOT plays under SEEDS seeds; prints one line per part:
-# "GROUP INDEX COMPLETED RUNS". tools/levelgen/part_measures.txt holds the player-like bot's
-# and the idle bot's lines, which levelgen builds the map from. Not part of the tests.
+# through a remote "map_data"), which BOT plays under SEEDS seeds with play.sh; prints one line
+# per part: "GROUP INDEX COMPLETED RUNS". tools/levelgen/part_measures.txt holds the player-like
+# bot's and the idle bot's lines, which levelgen builds the map from. Not part of the tests.
 #
 #   tools/survey/parts.sh player 12 > player.txt
 set -euo pipefail
@@ -13,10 +13,8 @@ set -euo pipefail
 }
 bot=$1
 seeds=$2
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-quiffle=${QUIFFLE:-$root/build/quiffle}
-[[ -x $quiffle ]] || { echo "parts: no quiffle binary at $quiffle (set QUIFFLE)" >&2; exit 2; }
-command -v sqlite3 >/dev/null || { echo "parts: needs the sqlite3 command" >&2; exit 2; }
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/parts.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -26,7 +24,7 @@ map="1,0#1,0#1,0#1,0"
 level=4
 : >"$work/levels"
 for group in 0 1 2; do
-  count=$(find "$root/content/Parts/$group" -name '__*' | wc -l)
+  count=$(find "${CONTENT:-$root/content}/Parts/$group" -name '__*' | wc -l)
   for ((i = 0; i < count; i++)); do
     case $group in
       0) draw="3,$i" ;;
@@ -40,22 +38,8 @@ for group in 0 1 2; do
 done
 printf '{"map_data":"%s"}' "$map" >"$work/remote.json"
 
-play() {
-  local level=$1 seed=$2 data="$work/$1-$2" line
-  mkdir -p "$data"
-  "$quiffle" --content "$root/content" --headless --network none --frames 1 --data-dir "$data" >/dev/null 2>&1
-  sqlite3 "$data/prefs.sqlite3" "insert or replace into prefs(key,value) values('values.level',$level)"
-  line=$("$quiffle" --content "$root/content" --headless --autoplay --bot "$bot" --runs 1 --network none \
-    --seed "$seed" --data-dir "$data" --remote "$work/remote.json" 2>/dev/null | grep -m1 '"event":"run"' || true)
-  [[ $line == *'"result":"complete"'* ]] && echo "$level 1" || echo "$level 0"
-  rm -rf "$data"
-}
-export -f play
-export quiffle work root bot
+REMOTE="$work/remote.json" "$here/play.sh" "$bot" "4-$((level - 1))" "1-$seeds" >"$work/results"
 
-while read -r level _ _; do
-  for seed in $(seq "$seeds"); do echo "$level $seed"; done
-done <"$work/levels" | xargs -P "${JOBS:-4}" -n 2 bash -c 'play "$0" "$1"' >"$work/results"
-
-awk 'NR == FNR { part[$1] = $2 " " $3; next } { done[$1] += $2; runs[$1]++ }
+awk 'NR == FNR { part[$1] = $2 " " $3; next }
+     { done[$2] += ($0 ~ /"result":"complete"/); runs[$2]++ }
      END { for (l in part) print part[l], done[l] + 0, runs[l] + 0 }' "$work/levels" "$work/results" | sort -n -k1,1 -k2,2

@@ -8,7 +8,7 @@
 # BOTS is a comma list of bots (idle, player, good); LEVELS and SEEDS a number, a range A-B, or a
 # comma list of either. The binary is $QUIFFLE (default: build/quiffle), the content $CONTENT
 # (default: content/, best a copy, so that editing it does not change a survey under way); $JOBS games run at
-# once (default 4: the machine is shared).
+# once (default 4: the machine is shared); $REMOTE, if set, is a remote-parameters file every game reads.
 set -euo pipefail
 
 usage() {
@@ -34,6 +34,8 @@ expand() {
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 quiffle=${QUIFFLE:-$root/build/quiffle}
 content=${CONTENT:-$root/content}
+remote=${REMOTE:-}
+[[ -z $remote || -r $remote ]] || { echo "play: cannot read the remote file $remote" >&2; exit 2; }
 [[ -x $quiffle ]] || { echo "play: no quiffle binary at $quiffle (set QUIFFLE)" >&2; exit 2; }
 command -v sqlite3 >/dev/null || { echo "play: needs the sqlite3 command" >&2; exit 2; }
 IFS=',' read -ra bots <<<"$1"
@@ -47,17 +49,18 @@ trap 'rm -rf "$work"' EXIT
 # A first start makes the preferences; the level is then stored as the counter stores it. The
 # single run never reaches the bots' slip (every tenth run).
 play() {
-  local bot=$1 level=$2 seed=$3 data="$work/$1-$2-$3" line
+  local bot=$1 level=$2 seed=$3 data="$work/$1-$2-$3" line extra=()
+  [[ -n $remote ]] && extra=(--remote "$remote")
   mkdir -p "$data"
   "$quiffle" --content "$content" --headless --network none --frames 1 --data-dir "$data" >/dev/null 2>&1
   sqlite3 "$data/prefs.sqlite3" "insert or replace into prefs(key,value) values('values.level',$level)"
   line=$("$quiffle" --content "$content" --headless --autoplay --bot "$bot" --runs 1 --network none --seed "$seed" \
-    --data-dir "$data" 2>/dev/null | grep -m1 '"event":"run"' || true)
+    --data-dir "$data" "${extra[@]}" 2>/dev/null | grep -m1 '"event":"run"' || true)
   echo "$bot $level $seed ${line:-none}"
   rm -rf "$data"
 }
 export -f play
-export quiffle work content
+export quiffle work content remote
 
 for bot in "${bots[@]}"; do
   for level in $levels; do

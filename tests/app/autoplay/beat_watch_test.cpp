@@ -1,5 +1,5 @@
 // The beat on the track: through the real game, most blocks on screen visibly react to each
-// beat of a run, and a run line reports the share.
+// beat of a run and of the track shown behind the menu, and a run line reports the share.
 #include "app/beat_watch.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,19 @@ TEST(BeatWatch, MostBlocksOnScreenReactToEachBeatOfARun) {
     EXPECT_GE(run.beatShare, 0.6) << "level " << level << ": " << game.lines.front();
     EXPECT_LE(run.beatShare, 1.0);
   }
+}
+
+TEST(BeatWatch, MostBlocksOfTheMenuTrackReactToEachBeat) {
+  testsupport::TempDir data("beat-watch-menu");
+  gametest::Game game(data.path(), 1, "");  // no bot: nobody touches, the game stays in the menu
+  ASSERT_TRUE(game.engine);
+  vok::app::BeatWatch& watch = vok::app::AttachBeatWatch(game.engine->scene());
+  watch.watched = vok::application::Controller::State::MENU;
+  for (int frame = 0; frame < 20 * 60; ++frame) game.engine->Frame();
+  ASSERT_EQ(vok::application::Controller::Instance->state, vok::application::Controller::State::MENU);
+  const auto& totals = watch.totals();
+  ASSERT_GT(totals.beats, 10) << "beats with blocks on screen in the menu";
+  EXPECT_GE(totals.shareSum / totals.beats, 0.6);
 }
 
 }  // namespace

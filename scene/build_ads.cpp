@@ -46,7 +46,7 @@ const ButtonLook kReviveLook{{0.36f, 0.8f, 0.35f, 1}};
 const ButtonLook kCloseLook{{0.55f, 0.55f, 0.6f, 1}, 30, 8};
 // The screen moves the buttons itself: the action button from 350 up by 200, the close button at 400.
 const UiBox kReviveButton{{0.5f, 0}, {0.5f, 0.5f}, {0, 350}, {620, 180}};
-const UiBox kCloseButton{{0.5f, 0}, {0.5f, 0.5f}, {0, 400}, {380, 90}};
+const UiBox kCloseButton{{0.5f, 0}, {0.5f, 0.5f}, {0, 370}, {380, 90}};
 const UiBox kDecorationText{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 520}, {1000, 160}};
 const UiBox kCompleteText{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {600, 200}};
 const UiBox kRing{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {560, 560}};

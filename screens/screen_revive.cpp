@@ -113,7 +113,8 @@ void Revive::ShowButtons(float closeDelay) {
     close->Create(true);
     close->StopTweens(false);
     Node_Color::SetFade(*close, 0);
-    Node_Position::Set(*close, {0, 400, 0});
+    // Low enough that a thumb aiming at the decline never lands on the video.
+    Node_Position::Set(*close, {0, 370, 0});
     close->DisableInteractions();
     close->Sequence({close->Delay(closeDelay), close->Fade(0.6f, 1).SetEase(Ease::OUT_ELASTIC, 0, kElastic),
                      close->Finish([close] { close->EnableInteractions(); })});

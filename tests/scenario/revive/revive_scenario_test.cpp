@@ -4,6 +4,7 @@
 // analytics file must hold the video events with the "revive" reward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -192,6 +193,21 @@ TEST(ReviveScenario, ProgressShownAfterTheLossIsTheProgressAtTheLoss) {
   const auto* shown = game.revive().texts.complete->gameObject().GetComponent<engine::Text>();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->text, std::to_string(static_cast<int>(std::floor(shareAtLoss * 100.0 + 1e-4))) + "%");
+}
+
+TEST(ReviveScenario, DeclineIsTallAndWellClearOfTheVideoButtonOnceBothHaveComeIn) {
+  TempDir data("revive-layout");
+  ReviveGame game(data.path(), "nofill");
+  ASSERT_TRUE(game.engine);
+  ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
+  ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();
+  game.Run(3);
+  const engine::Rect video = game.revive().buttons.action->gameObject().rect()->WorldRect();
+  const engine::Rect decline = game.revive().buttons.close->gameObject().rect()->WorldRect();
+  EXPECT_GE(decline.height, 48);
+  const float gap = std::max(video.y - (decline.y + decline.height), decline.y - (video.y + video.height));
+  EXPECT_GE(gap, 32) << "video " << video.y << "+" << video.height << ", decline " << decline.y << "+"
+                     << decline.height;
 }
 
 TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare) {

@@ -44,11 +44,13 @@ const UiBox kAdClose{{1, 1}, {1, 1}, {-30, -30}, {120, 120}};
 
 const ButtonLook kReviveLook{{0.36f, 0.8f, 0.35f, 1}};
 const ButtonLook kCloseLook{{0.55f, 0.55f, 0.6f, 1}, 30, 8};
-// The screen moves the buttons itself: the action button from 350 up by 200, the close button at 400.
+// The screen moves the buttons itself: the action button from 350 up by 200, the close button at 370.
 const UiBox kReviveButton{{0.5f, 0}, {0.5f, 0.5f}, {0, 350}, {620, 180}};
 const UiBox kCloseButton{{0.5f, 0}, {0.5f, 0.5f}, {0, 370}, {380, 90}};
 const UiBox kDecorationText{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 520}, {1000, 160}};
 const UiBox kCompleteText{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {600, 200}};
+// Under the percentage, inside the ring; it pops in and fades with the percentage.
+const UiBox kCompleteWords{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, -130}, {520, 80}};
 const UiBox kRing{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {560, 560}};
 const UiBox kRays{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {980, 980}};
 constexpr const char* kReviveSound = "Audio/effects/reward.wav";
@@ -179,6 +181,7 @@ void AddRevive(SceneBuilder& builder) {
   revive.texts.complete = &AddLabel(root, "Complete", values::kCompleteText, "^1%", 150);
   revive.texts.complete->autocreate = false;
   engine::SetUiName(revive.texts.complete->gameObject(), "revive.progress");
+  AddLabel(revive.texts.complete->gameObject(), "Words", values::kCompleteWords, "of the level done", 56);
   revive.score = &AddNode<Node>(root, "Score", values::kCompleteText, false);
 
   revive.buttons.action = &AddFadingButton(root, "Revive.Action", values::kReviveButton, values::kReviveLook,

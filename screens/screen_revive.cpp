@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/button.h"
@@ -28,6 +29,13 @@ using platform::Ad;
 using State = Controller::State;
 
 constexpr float kElastic = 0.6f;  // the period of the entrance and exit curves
+constexpr float kComeInTime = 0.6f;
+constexpr float kActionRiseDelay = 1;
+
+// A button that catches no taps lets them through to what lies below it.
+void SetCatchesTaps(vok::entities::Button& button, bool value) {
+  if (engine::PointerTarget* target = button.components.button) target->raycastTarget = value;
+}
 
 // A remote duration in seconds; a negative or unreadable one would freeze or skip the screen.
 float RemoteSeconds(std::string_view key, float fallback) {
@@ -105,9 +113,10 @@ void Revive::ShowButtons(float closeDelay) {
     Node_Color::SetFade(*action, 0);
     Node_Position::Set(*action, {0, 350, 0});
     action->EnableInteractions();
-    action->Sequence(
-        {action->Delay(1), action->MoveBy(0.6f, 0, 200).SetEase(Ease::OUT_ELASTIC, 0, kElastic)});
-    action->Sequence({action->Delay(1), action->Fade(0.6f, 1).SetEase(Ease::OUT_ELASTIC, 0, kElastic)});
+    action->Sequence({action->Delay(kActionRiseDelay),
+                      action->MoveBy(kComeInTime, 0, 200).SetEase(Ease::OUT_ELASTIC, 0, kElastic)});
+    action->Sequence({action->Delay(kActionRiseDelay),
+                      action->Fade(kComeInTime, 1).SetEase(Ease::OUT_ELASTIC, 0, kElastic)});
   }
   if (vok::entities::Button* close = buttons.close) {
     close->Create(true);
@@ -116,7 +125,11 @@ void Revive::ShowButtons(float closeDelay) {
     // Low enough that a thumb aiming at the decline never lands on the video.
     Node_Position::Set(*close, {0, 370, 0});
     close->DisableInteractions();
-    close->Sequence({close->Delay(closeDelay), close->Fade(0.6f, 1).SetEase(Ease::OUT_ELASTIC, 0, kElastic),
+    // The video button starts out where the decline sits: while the decline is unseen it lets
+    // the early taps through to the video.
+    SetCatchesTaps(*close, false);
+    close->Sequence({close->Delay(closeDelay), close->Finish([close] { SetCatchesTaps(*close, true); }),
+                     close->Fade(kComeInTime, 1).SetEase(Ease::OUT_ELASTIC, 0, kElastic),
                      close->Finish([close] { close->EnableInteractions(); })});
   }
 }
@@ -198,7 +211,13 @@ void Revive::Revived() {
 }
 
 void Revive::Refused() {
-  if (buttons.close) buttons.close->EnableInteractions();
+  if (vok::entities::Button* close = buttons.close) {
+    // The way out is offered at once, so it must be seen at once too.
+    close->StopTweens(false);
+    SetCatchesTaps(*close, true);
+    close->EnableInteractions();
+    close->Sequence({close->Fade(kComeInTime, 1).SetEase(Ease::OUT_ELASTIC, 0, kElastic)});
+  }
   vok::entities::Button* action = buttons.action;
   if (!action) return;
   action->EnableInteractions();

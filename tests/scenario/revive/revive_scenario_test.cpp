@@ -20,6 +20,9 @@
 #include "engine/game_object.h"
 #include "engine/text.h"
 #include "engine/time.h"
+#include "engine/ui_event_system.h"
+#include "engine/ui_query.h"
+#include "gameplay/camera_controller.h"
 #include "gameplay/counter.h"
 #include "platform/ad.h"
 #include "screens/process.h"
@@ -195,19 +198,69 @@ TEST(ReviveScenario, ProgressShownAfterTheLossIsTheProgressAtTheLoss) {
   EXPECT_EQ(shown->text, std::to_string(static_cast<int>(std::floor(shareAtLoss * 100.0 + 1e-4))) + "%");
 }
 
-TEST(ReviveScenario, DeclineIsTallAndWellClearOfTheVideoButtonOnceBothHaveComeIn) {
+// A revived run goes on from where the ball fell: the camera must not have rolled on meanwhile,
+// or the bar would leap ahead at the first report after the revive.
+TEST(ReviveScenario, RevivedRunGoesOnFromTheProgressAtTheLoss) {
+  TempDir data("revive-resume");
+  ReviveGame game(data.path(), "fill");
+  ASSERT_TRUE(game.engine);
+  ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
+  auto& counter = *game.controller().counter;
+  const auto& camera = game.controller().cameras.main->transform();
+  game.controller().ChangeState(State::GAME);
+  game.Run(3);
+  ASSERT_EQ(game.controller().state, State::GAME);
+  game.controller().ChangeState(State::LOSE);
+  const int atLoss = counter.values.levelProgress.progress;
+  const float cameraAtLoss = camera.position().z;
+  ASSERT_GT(atLoss, 0);
+
+  ASSERT_TRUE(game.RunUntil([&] { return game.revive().states.create; }, 10)) << game.session->StateName();
+  game.Run(1.7);
+  game.Tap(*game.revive().buttons.action);
+  ASSERT_TRUE(game.RunUntilState(State::PREPARE, 40)) << game.session->StateName();
+  game.Run(1);
+  EXPECT_EQ(counter.values.levelProgress.progress, atLoss);
+  EXPECT_NEAR(camera.position().z, cameraAtLoss, 0.5f);
+
+  game.controller().ChangeState(State::GAME);
+  const float rollsPerSecond = game.controller().cameras.main->Velocity().z;
+  ASSERT_GT(rollsPerSecond, 0);
+  game.Run(1.5);
+  ASSERT_EQ(game.controller().state, State::GAME);
+  EXPECT_GE(counter.values.levelProgress.progress, atLoss);
+  EXPECT_LE(counter.values.levelProgress.progress, atLoss + 1 + static_cast<int>(1.5f * rollsPerSecond));
+}
+
+// The video button rises through the decline's place; a tap aimed at either while they come in
+// must not reach the other, and once in, the decline is a thumb's size and well clear of it.
+TEST(ReviveScenario, DeclineNeverCatchesTheVideosTapAndEndsTallAndWellClearOfIt) {
   TempDir data("revive-layout");
   ReviveGame game(data.path(), "nofill");
   ASSERT_TRUE(game.engine);
   ASSERT_TRUE(game.RunUntilState(State::MENU, 60)) << game.session->StateName();
   ASSERT_TRUE(game.PlayAndLose()) << game.session->StateName();
-  game.Run(3);
-  const engine::Rect video = game.revive().buttons.action->gameObject().rect()->WorldRect();
-  const engine::Rect decline = game.revive().buttons.close->gameObject().rect()->WorldRect();
-  EXPECT_GE(decline.height, 48);
-  const float gap = std::max(video.y - (decline.y + decline.height), decline.y - (video.y + video.height));
-  EXPECT_GE(gap, 32) << "video " << video.y << "+" << video.height << ", decline " << decline.y << "+"
-                     << decline.height;
+  const vok::entities::Button& video = *game.revive().buttons.action;
+  const vok::entities::Button& decline = *game.revive().buttons.close;
+  const engine::UiEventSystem events;
+  auto reached = [&](const vok::entities::Button& aim) {
+    return events.HitTest(game.engine->scene(), aim.gameObject().rect()->WorldRect().Center());
+  };
+  for (int frame = 0; frame < 3 * 60; ++frame) {
+    EXPECT_EQ(reached(video), video.components.button) << "frame " << frame;
+    if (engine::GroupAlpha(decline.gameObject()) > 0) {
+      EXPECT_NE(reached(decline), video.components.button) << "frame " << frame;
+    }
+    game.engine->Frame();
+  }
+  EXPECT_EQ(reached(decline), decline.components.button);
+  const engine::Rect videoRect = video.gameObject().rect()->WorldRect();
+  const engine::Rect declineRect = decline.gameObject().rect()->WorldRect();
+  EXPECT_GE(declineRect.height, 48);
+  const float gap = std::max(videoRect.y - (declineRect.y + declineRect.height),
+                             declineRect.y - (videoRect.y + videoRect.height));
+  EXPECT_GE(gap, 32) << "video " << videoRect.y << "+" << videoRect.height << ", decline " << declineRect.y
+                     << "+" << declineRect.height;
 }
 
 TEST(ReviveScenario, VideoThatNeverFillsShakesThenTheDeclineStillReachesPrepare) {

@@ -35,6 +35,7 @@
 #include "gameplay/floor.h"
 #include "screens/currency_promotion.h"
 #include "screens/promotion.h"
+#include "screens/rate_us.h"
 #include "screens/screen_revive.h"
 
 namespace vok::app {
@@ -180,6 +181,9 @@ void Autoplay::Update() {
     case State::PROMOTION:
       PlayPromotion(justEntered);
       break;
+    case State::COMPLETE:
+      PlayRateUs(justEntered);
+      break;
     default:
       Release();
       break;
@@ -224,6 +228,16 @@ void Autoplay::PlayPromotion(bool justEntered) {
   const auto* screen = c.screens.promotion;
   if (!screen || !screen->states.create) return;
   auto* close = screen->buttons.close;
+  if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
+}
+
+// The rate-us popup after a level: closed, as a player who does not want to rate would, once
+// its close button takes taps.
+void Autoplay::PlayRateUs(bool justEntered) {
+  if (justEntered) Release();
+  const auto* popup = Controller::Instance->popups.rateUs;
+  if (!popup || !popup->states.create) return;
+  auto* close = popup->buttons.close;
   if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
 }
 

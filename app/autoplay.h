@@ -47,6 +47,8 @@ namespace vok::app {
 // - On the revive screen it takes the first offer of a run (taps the revive button) and
 //   declines the next (waits for the close button, then taps it), so scripted runs go down both
 //   paths.
+// - The rate-us popup after a completed level is closed (its close button, once it takes taps):
+//   the bot never rates.
 // - In every other state the finger is lifted.
 // - Events pushed in a frame are applied at the start of the next one.
 class Autoplay : public engine::Behaviour {
@@ -88,6 +90,7 @@ class Autoplay : public engine::Behaviour {
   void PlayMenu(bool justEntered);
   void PlayRevive(bool justEntered);
   void PlayPromotion(bool justEntered);
+  void PlayRateUs(bool justEntered);
   // Taps the middle of an interface element: pressed now, released on the next frame.
   void Tap(const engine::GameObject& element);
   void Steer();

@@ -116,9 +116,14 @@ std::string ParseArguments(ScriptStep& step, std::string_view verb, std::string_
     step.argument = rest;  // a file name may hold spaces
     rest = {};
     if (step.argument.empty()) return "screenshot needs a file";
+  } else if (verb == "type") {
+    step.kind = Kind::TYPE;
+    step.argument = rest;  // typed as written, spaces and all
+    rest = {};
+    if (step.argument.empty()) return "type needs the text to type";
   } else {
     return "unknown step '" + std::string(verb) +
-           "' (steps: tap, drag, back, wait, until, expect, screenshot)";
+           "' (steps: tap, drag, back, type, wait, until, expect, screenshot)";
   }
   if (!rest.empty()) return std::string(verb) + ": unexpected '" + std::string(rest) + "'";
   return {};

@@ -19,11 +19,12 @@ struct ScriptStep {
     UNTIL = 5,       // until STATE [S]
     EXPECT = 6,      // expect NAME [TEXT]
     SCREENSHOT = 7,  // screenshot FILE
+    TYPE = 8,        // type TEXT (the keyboard, into the focused text field)
   };
   Kind kind = Kind::WAIT;
   int line = 0;          // in the file, from 1
   std::string text;      // the step as written, without its comment
-  std::string argument;  // NAME, STATE or FILE
+  std::string argument;  // NAME, STATE, FILE or the typed TEXT
   std::string expected;  // expect's TEXT: the rest of the line
   double x = 0, y = 0;   // tap's point, drag's DX in x
   double seconds = 0;    // drag's, wait's and until's time

@@ -67,6 +67,14 @@ ScriptPlayer::Status ScriptPlayer::AfterFrame() {
         Finish();
       }
       break;
+    case Kind::TYPE:
+      if (phase_ == Phase::WAITING) {
+        engine_.input().PushText(step.argument);
+        phase_ = Phase::RELEASED;
+      } else {
+        Finish();
+      }
+      break;
     case Kind::WAIT:
       if (Waited(step.seconds)) Finish();
       break;

@@ -11,6 +11,14 @@ void Input::PushBack() {
   ++queuedBack_;
 }
 
+void Input::PushText(std::string_view utf8) {
+  queuedText_ += utf8;
+}
+
+void Input::PushErase() {
+  ++queuedErases_;
+}
+
 void Input::BeginFrame() {
   frameEvents_.clear();
   frameEvents_.swap(queue_);
@@ -27,6 +35,10 @@ void Input::BeginFrame() {
   }
   back_ = queuedBack_ > 0;
   queuedBack_ = 0;
+  typed_.clear();
+  typed_.swap(queuedText_);
+  erases_ = queuedErases_;
+  queuedErases_ = 0;
 }
 
 }  // namespace engine

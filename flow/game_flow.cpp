@@ -161,8 +161,7 @@ void GameFlow::OnComplete() {
                 c.screens.game->Hide([this, &c] {
                   if (c.popups.rateUs && c.popups.rateUs->isCooledDown()) {
                     // The next attempt waits until the player has dismissed the popup.
-                    c.popups.rateUs->AfterHide([&c] { c.OnGotoPrepare(); });
-                    c.popups.rateUs->Show();
+                    c.popups.rateUs->Show([&c] { c.OnGotoPrepare(); });
                   } else {
                     FinishWithAd();
                   }

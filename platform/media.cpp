@@ -17,11 +17,12 @@ namespace vok::platform {
 
 namespace {
 
-std::string Encode(std::string_view text) {
+std::string Encode(std::string_view text, bool keepSlash) {
   std::string out;
+  out.reserve(text.size() * 3);
   for (const unsigned char c : text) {
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                       c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+                       c == '-' || c == '_' || c == '.' || c == '~' || (keepSlash && c == '/');
     if (plain) {
       out += static_cast<char>(c);
     } else {
@@ -65,12 +66,16 @@ std::string Media::BuildLink(std::string_view pattern, std::initializer_list<std
   int index = 0;
   for (std::string_view argument : arguments) {
     const std::string marker = "{" + std::to_string(index++) + "}";
-    const std::string encoded = Encode(argument);
+    const std::string encoded = Encode(argument, true);
     for (std::size_t at = out.find(marker); at != std::string::npos;
          at = out.find(marker, at + encoded.size()))
       out.replace(at, marker.size(), encoded);
   }
   return out;
+}
+
+std::string Media::Escape(std::string_view text) {
+  return Encode(text, false);
 }
 
 bool Media::IsOpenable(std::string_view url) {
@@ -85,6 +90,7 @@ bool Media::OpenLink(const std::string& url) {
                  url.substr(0, 80));
     return false;
   }
+  spdlog::info("Media: opening {}", url.substr(0, 300));
   return opener_ ? opener_(url) : SpawnXdgOpen(url);
 }
 

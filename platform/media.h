@@ -24,6 +24,8 @@ class Media {
   // argument is kept, as channel paths need it.
   [[nodiscard]] static std::string BuildLink(std::string_view pattern,
                                              std::initializer_list<std::string_view> arguments);
+  // Query escaping: letters, digits and "-_.~" stay, every other byte becomes "%XX".
+  [[nodiscard]] static std::string Escape(std::string_view text);
   // Whether the opener accepts the address: http, https or mailto, nothing that could be read
   // as an option, no control characters.
   [[nodiscard]] static bool IsOpenable(std::string_view url);

@@ -21,6 +21,7 @@
 #include "gameplay/display_level_progress.h"
 #include "scene/build_calibration.h"
 #include "scene/build_more.h"
+#include "scene/build_rate_us.h"
 #include "scene/build_rewards.h"
 #include "scene/build_songs.h"
 #include "scene/build_store.h"
@@ -34,7 +35,6 @@
 #include "screens/present.h"
 #include "screens/process.h"
 #include "screens/promotion.h"
-#include "screens/rate_us.h"
 #include "screens/rent.h"
 #include "screens/storage_notice.h"
 #include "screens/store.h"
@@ -432,7 +432,7 @@ application::popups::PausePanel& AddPausePanel(SceneBuilder& builder, GameObject
   return panel;
 }
 
-// A screen or popup named `panel` ("rate_us") for scripts and the interface tree.
+// A screen or popup named `panel` ("rent") for scripts and the interface tree.
 template <class T>
 T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name, std::string panel) {
   T* screen = &builder.AddUi<T>(canvas, std::move(name));
@@ -510,7 +510,7 @@ void BuildScreens(SceneBuilder& builder) {
   auto& p = builder.controller.popups;
   p.process = &BuildProcessPopup(builder, popupsCanvas);
   if (auto* songs = builder.controller.controllers.songs) songs->loadView = p.process;
-  p.rateUs = Bare<popups::RateUs>(builder, popupsCanvas, "RateUs", "rate_us");
+  p.rateUs = &BuildRateUs(builder, popupsCanvas);
   p.currency.present = &BuildPresent(builder, popupsCanvas);
   if (s.menu) AddPresentButton(s.menu->gameObject(), *p.currency.present);
   p.unlock.index = &BuildUnlockIndex(builder, popupsCanvas);

@@ -155,6 +155,10 @@ WindowEvents Window::PollEvents(Input& input) {
       case SDL_KEYDOWN:
         if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
           input.PushBack();
+        if (e.key.keysym.sym == SDLK_BACKSPACE) input.PushErase();  // held, it repeats
+        break;
+      case SDL_TEXTINPUT:
+        input.PushText(e.text.text);
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         setBackground(true);

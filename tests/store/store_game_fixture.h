@@ -15,7 +15,9 @@
 #include "engine/game_object.h"
 #include "engine/io/preferences.h"
 #include "engine/scene.h"
+#include "engine/ui_query.h"
 #include "gameplay/counter.h"
+#include "platform/media.h"
 #include "store/controller_store.h"
 #include "tests/support/headless_game.h"
 #include "tests/support/temp_dir.h"
@@ -24,6 +26,21 @@ namespace vok::testing {
 
 using State = application::Controller::State;
 using application::Item;
+
+// Every address handed to the link opener while it lives, instead of starting xdg-open.
+class CapturedLinks {
+ public:
+  CapturedLinks() {
+    platform::Media::SetOpener([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+  }
+  ~CapturedLinks() { platform::Media::SetOpener({}); }
+  CapturedLinks(const CapturedLinks&) = delete;
+  CapturedLinks& operator=(const CapturedLinks&) = delete;
+  std::vector<std::string> opened;
+};
 
 class StoreGame : public ::testing::Test {
  protected:
@@ -63,6 +80,16 @@ class StoreGame : public ::testing::Test {
     Frames(2);
     game->engine->input().PushPointer(engine::PointerEvent::Type::UP, pixels);
     Frames(2);
+  }
+  // Taps the centre of the named element; fails the test when there is none.
+  void TapNamed(std::string_view name) {
+    engine::GameObject* object = engine::FindNamed(game->engine->scene(), name);
+    ASSERT_NE(object, nullptr) << name;
+    Tap(CentreOf(*object));
+  }
+  [[nodiscard]] bool Shown(std::string_view name) const {
+    engine::GameObject* object = engine::FindNamed(game->engine->scene(), name);
+    return object && engine::IsShown(*object);
   }
   static engine::Vec2 CentreOf(const engine::GameObject& object) {
     return object.rect()->WorldRect().Center();

@@ -27,10 +27,11 @@ TEST(ScriptParse, ReadsEveryStepWithItsDefaults) {
       "until GAME 12\n"
       "expect hud.gems\n"
       "expect menu.play ▶ PLAY\n"
-      "screenshot /tmp/a shot.png\r\n",
+      "screenshot /tmp/a shot.png\r\n"
+      "type Too fast  & hard\n",
       &error);
   ASSERT_TRUE(steps) << error;
-  ASSERT_EQ(steps->size(), 11u);
+  ASSERT_EQ(steps->size(), 12u);
   const struct {
     Kind kind;
     int line;
@@ -49,6 +50,7 @@ TEST(ScriptParse, ReadsEveryStepWithItsDefaults) {
       {Kind::EXPECT, 11, "expect hud.gems", "hud.gems", 0, 0, 0},
       {Kind::EXPECT, 12, "expect menu.play ▶ PLAY", "menu.play", 0, 0, 0},
       {Kind::SCREENSHOT, 13, "screenshot /tmp/a shot.png", "/tmp/a shot.png", 0, 0, 0},
+      {Kind::TYPE, 14, "type Too fast  & hard", "Too fast  & hard", 0, 0, 0},
   };
   for (size_t i = 0; i < steps->size(); ++i) {
     const auto& step = (*steps)[i];
@@ -86,6 +88,7 @@ TEST(ScriptParse, AMalformedLineIsRefusedWithItsNumber) {
       {"until MENU soon\n", "line 1: until takes seconds"},
       {"expect\n", "line 1: expect needs an element name"},
       {"screenshot\n", "line 1: screenshot needs a file"},
+      {"type\n", "line 1: type needs the text to type"},
       {"back now\n", "line 1: back: unexpected 'now'"},
       {"wait 1\nwait 2 3\n", "line 2: wait: unexpected '3'"},
       {"", "no steps"},

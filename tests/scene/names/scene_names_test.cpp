@@ -44,13 +44,14 @@ TEST_F(SceneNames, EveryNameIsLowerCaseDottedUniqueAndUnderItsPanel) {
   }
   for (const char* required :
        {"menu", "prepare", "game", "revive", "process", "ad", "store", "more", "wheel", "rent", "promotion",
-        "rate_us", "present", "currency_promotion", "unlock_index", "unlock_random"})
+        "rateus", "present", "currency_promotion", "unlock_index", "unlock_random"})
     EXPECT_TRUE(panels.count(required)) << "no panel named " << required;
   for (const char* required :
-       {"menu.play",    "menu.store",  "menu.songs",   "menu.more",    "menu.rate",        "prepare.store",
-        "prepare.more", "game.result", "revive.video", "revive.close", "process.progress", "ad.banner",
-        "ad.close",     "store.close", "store.video",  "store.tab.0",  "store.tab.1",      "store.tab.2",
-        "more.close",    "wheel.back",  "hud.gems",     "track.touch"})
+       {"menu.play",    "menu.store",  "menu.songs",    "menu.more",     "menu.rate",        "prepare.store",
+        "prepare.more", "game.result", "revive.video",  "revive.close",  "process.progress", "ad.banner",
+        "ad.close",     "store.close", "store.video",   "store.tab.0",   "store.tab.1",      "store.tab.2",
+        "more.close",   "wheel.back",  "rateus.star.0", "rateus.star.4", "rateus.review",    "rateus.submit",
+        "rateus.close", "hud.gems",    "track.touch"})
     EXPECT_TRUE(names.count(required)) << "no element named " << required;
   // An element of a screen sits under that screen's panel, so its first part says where it is.
   for (const auto& e : Named()) {

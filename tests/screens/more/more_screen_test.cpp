@@ -16,30 +16,12 @@ namespace {
 
 class MoreScreen : public StoreGame {
  protected:
-  void SetUp() override {
-    platform::Media::SetOpener([this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    });
-  }
-  void TearDown() override {
-    platform::Media::SetOpener({});
-    StoreGame::TearDown();
-  }
   void OpenMore() {
     controller->ChangeState(State::MORE);
     Seconds(0.5);
   }
-  void TapNamed(const char* name) {
-    engine::GameObject* object = engine::FindNamed(game->engine->scene(), name);
-    ASSERT_NE(object, nullptr) << name;
-    Tap(CentreOf(*object));
-  }
-  [[nodiscard]] bool Shown(const char* name) const {
-    engine::GameObject* object = engine::FindNamed(game->engine->scene(), name);
-    return object && engine::IsShown(*object);
-  }
-  std::vector<std::string> opened;
+  CapturedLinks links;
+  std::vector<std::string>& opened = links.opened;
 };
 
 TEST_F(MoreScreen, EachSwitchFlipsItsStoredStateAndTheCloseButtonGoesBack) {

@@ -33,10 +33,12 @@
 #include "gameplay/element.h"
 #include "gameplay/elements.h"
 #include "gameplay/floor.h"
+#include "rewards/wheel.h"
 #include "screens/currency_promotion.h"
 #include "screens/promotion.h"
 #include "screens/rate_us.h"
 #include "screens/screen_revive.h"
+#include "store/unlock_random.h"
 
 namespace vok::app {
 
@@ -184,6 +186,9 @@ void Autoplay::Update() {
     case State::COMPLETE:
       PlayRateUs(justEntered);
       break;
+    case State::WHEEL:
+      PlayWheel(justEntered);
+      break;
     default:
       Release();
       break;
@@ -238,6 +243,24 @@ void Autoplay::PlayRateUs(bool justEntered) {
   const auto* popup = Controller::Instance->popups.rateUs;
   if (!popup || !popup->states.create) return;
   auto* close = popup->buttons.close;
+  if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
+}
+
+// The lucky wheel is not the bot's to play: it closes whatever prize is shown and then the
+// wheel, once each takes taps.
+void Autoplay::PlayWheel(bool justEntered) {
+  const Controller& c = *Controller::Instance;
+  if (justEntered) Release();
+  const auto* reward = c.popups.currency.promotion;
+  if (reward && reward->states.create) return;
+  if (const auto* unlock = c.popups.unlock.random; unlock && unlock->states.create) {
+    auto* close = unlock->buttons.close;
+    if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
+    return;
+  }
+  const auto* wheel = c.screens.wheel;
+  if (!wheel || !wheel->states.create || wheel->Busy()) return;
+  auto* close = wheel->buttons.close;
   if (close && close->IsInteractable() && close->gameObject().activeInHierarchy()) Tap(close->gameObject());
 }
 

@@ -91,6 +91,7 @@ class Autoplay : public engine::Behaviour {
   void PlayRevive(bool justEntered);
   void PlayPromotion(bool justEntered);
   void PlayRateUs(bool justEntered);
+  void PlayWheel(bool justEntered);
   // Taps the middle of an interface element: pressed now, released on the next frame.
   void Tap(const engine::GameObject& element);
   void Steer();

@@ -14,6 +14,7 @@
 #include "platform/ad.h"
 #include "platform/internet.h"
 #include "rewards/controller_missions.h"
+#include "rewards/wheel.h"
 #include "screens/controller_notifications.h"
 #include "screens/game.h"
 #include "screens/menu.h"
@@ -24,7 +25,6 @@
 #include "screens/rate_us.h"
 #include "screens/revive.h"
 #include "screens/store.h"
-#include "screens/wheel.h"
 #include "songs/controller_songs.h"
 
 namespace vok::application {

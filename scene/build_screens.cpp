@@ -19,6 +19,7 @@
 #include "gameplay/control_touch_area.h"
 #include "gameplay/counter.h"
 #include "gameplay/display_level_progress.h"
+#include "rewards/wheel.h"
 #include "scene/build_calibration.h"
 #include "scene/build_more.h"
 #include "scene/build_rate_us.h"
@@ -40,7 +41,6 @@
 #include "screens/store.h"
 #include "screens/ui_swing.h"
 #include "screens/ui_widgets.h"
-#include "screens/wheel.h"
 #include "songs/controller_songs.h"
 #include "songs/display_song.h"
 #include "songs/music.h"
@@ -440,33 +440,6 @@ T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name, std::string
   return screen;
 }
 
-// A screen whose subsystem has not landed yet still tells the player so and leads back where
-// they came from, instead of leaving them on an empty track.
-template <class T>
-T* ComingSoon(SceneBuilder& builder, GameObject& canvas, std::string name, const std::string& panel,
-              const char* title) {
-  namespace s = layout::soon;
-  T* screen = Bare<T>(builder, canvas, std::move(name), panel);
-  ui::Place(screen->gameObject(), kFullScreen);
-  GameObject& card = ui::AddPanel(screen->gameObject(), "Card", s::kCard, colour::kShade, s::kCardRadius);
-  GameObject& heading = ui::AddUiObject(card, "Title", s::kTitle);
-  ui::AddText(heading, title, s::kTitleFont, colour::kWhite);
-  SetUiName(heading, panel + ".title");
-  GameObject& body = ui::AddUiObject(card, "Soon", s::kBody);
-  ui::AddText(body, "Coming soon!", s::kBodyFont, colour::kWhite);
-  SetUiName(body, panel + ".soon");
-  // The card hides itself: nothing else in the flow knows it is up, and left shown it would
-  // cover the menu and the next run.
-  auto back = ui::AddCandyButton(card, "Back", s::kBack, Look(colour::kBlue, s::kBackRadius), [screen] {
-    screen->Hide();
-    if (auto* controller = application::Controller::Instance)
-      controller->ChangeState(application::Controller::State::NONE);
-  });
-  ui::AddText(*back.face, "BACK", s::kBackFont, colour::kWhite);
-  SetUiName(back.button->gameObject(), panel + ".back");
-  return screen;
-}
-
 // Over everything, mid-screen between the menu's song and its play button: a full disk is told
 // once, whatever screen is up.
 void AddStorageNotice(GameObject& canvas) {
@@ -503,7 +476,8 @@ void BuildScreens(SceneBuilder& builder) {
   s.store = &BuildStoreScreen(builder, screensCanvas);
   s.rent = Bare<screens::Rent>(builder, screensCanvas, "Rent", "rent");
   s.more = &BuildMore(builder, screensCanvas);
-  s.wheel = ComingSoon<screens::Wheel>(builder, screensCanvas, "Wheel", "wheel", "LUCKY WHEEL");
+  s.wheel = &BuildWheel(builder, screensCanvas);
+  if (s.menu) AddWheelButton(s.menu->gameObject(), *s.menu);
   s.promotion = &BuildPromotion(builder, screensCanvas);
 
   GameObject& popupsCanvas = *builder.canvases.popups;

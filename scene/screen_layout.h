@@ -112,19 +112,6 @@ constexpr Box kCalibration{{0, 1}, kCentre, {130, -90}, {200, 96}};  // top left
 constexpr float kCalibrationFont = 44;
 }  // namespace menu
 
-// ---- screens still to come: a card with a way back ----
-namespace soon {
-constexpr Box kCard{kCentre, kCentre, {0, 80}, {860, 640}};
-constexpr float kCardRadius = 60;
-constexpr Box kTitle{kTop, kCentre, {0, -110}, {800, 120}};
-constexpr float kTitleFont = 96;
-constexpr Box kBody{kCentre, kCentre, {0, 10}, {800, 100}};
-constexpr float kBodyFont = 64;
-constexpr Box kBack{kBottom, kCentre, {0, 130}, {420, 150}};
-constexpr float kBackRadius = 70;
-constexpr float kBackFont = 72;
-}  // namespace soon
-
 // ---- in-game notifications ----
 
 // ---- prepare ----

@@ -85,6 +85,10 @@ void Menu::OnMore() {
   Leave(*this, Controller::State::MORE);
 }
 
+void Menu::OnWheel() {
+  Leave(*this, Controller::State::WHEEL);
+}
+
 void Menu::OnCalibration() {
   if (calibration) calibration->Show();
 }

@@ -1,6 +1,6 @@
 // Menu: the title overlay of the MENU state. Its buttons lead to the run, the store (also on its
-// song tab), the "more" screen, the store rating page and the publisher's social pages; a
-// blinking badge points at the store until the store has been opened once.
+// song tab), the "more" screen, the lucky wheel, the store rating page and the publisher's social
+// pages; a blinking badge points at the store until the store has been opened once.
 #pragma once
 
 #include <string_view>
@@ -44,6 +44,8 @@ class Menu : public Screen {
   // A non-zero tab is stored under "tab.index" for the store screen to open on.
   virtual void OnStore(int index);
   virtual void OnMore();
+  // The lucky wheel (WHEEL).
+  virtual void OnWheel();
   virtual void OnFacebook();
   virtual void OnTwitter();
   virtual void OnInstagram();

@@ -20,6 +20,15 @@ class UnlockRandom : public UnlockPopup {
     growSong = false;
   }
   virtual bool Show(Item::Type itemType, Action action, bool currency, bool order);
+  // Show in two steps, for a prize that must commit together with other writes (the wheel's
+  // stamp) but be presented later: Win picks, selects and reports; PresentWon presents the last
+  // entry won, or runs `action` at once when none was.
+  virtual bool Win(Item::Type itemType, bool currency, bool order);
+  virtual void PresentWon(Action action);
+
+ private:
+  Item::Type wonType_ = Item::Type::NONE;
+  int wonIndex_ = 0;
 };
 
 }  // namespace vok::application::popups

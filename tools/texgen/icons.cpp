@@ -20,7 +20,53 @@ std::vector<float> StarPoints(float cx, float cy, float outer, float inner) {
   return v;
 }
 
+// A slice of a disc of radius `r` about (cx, cy), centred on direction `middle` (radians from up,
+// clockwise) and `half` wide either way; shrunk by `gap` pixels on every side.
+float Wedge(float x, float y, float cx, float cy, float r, float middle, float half, float gap) {
+  const float px = x - cx, py = cy - y;  // y up
+  // Turned so the slice's middle points up.
+  const float ux = px * std::cos(middle) - py * std::sin(middle);
+  const float uy = px * std::sin(middle) + py * std::cos(middle);
+  const float right = ux * std::cos(half) - uy * std::sin(half);
+  const float left = -ux * std::cos(half) - uy * std::sin(half);
+  return std::fmax(std::fmax(right, left), std::hypot(px, py) - r) + gap;
+}
+
 }  // namespace
+
+Paint WheelSegment() {
+  Paint p(512, 512, {1, 1, 1, 0});
+  // White so the scene tints it; a little darker towards the hub for depth.
+  p.FillShaded([](float x, float y) { return Wedge(x, y, 256, 256, 250, 0, kPi / 8, 2.5f); },
+               [](float x, float y) {
+                 const float t = std::hypot(x - 256, y - 256) / 250;
+                 return Rgba{0.8f + 0.2f * t, 0.8f + 0.2f * t, 0.8f + 0.2f * t, 1};
+               });
+  return p;
+}
+
+Paint WheelPointer() {
+  Paint p(128, 160);
+  const std::vector<float> tip{20, 40, 108, 40, 64, 150};
+  p.Fill([&](float x, float y) { return std::fmin(Polygon(x, y, tip), Circle(x, y, 64, 44, 40)) - 6; },
+         {1, 1, 1, 1});
+  p.Fill([&](float x, float y) { return std::fmin(Polygon(x, y, tip), Circle(x, y, 64, 44, 40)); },
+         Hsv(0.98f, 0.85f, 0.85f));
+  p.Fill([](float x, float y) { return Circle(x, y, 64, 44, 14); }, {1, 1, 1, 0.9f});
+  p.BleedEdges();
+  return p;
+}
+
+Paint WheelIcon() {
+  Paint p(256, 256);
+  p.Fill([](float x, float y) { return Circle(x, y, 128, 128, 122); }, Hsv(0.12f, 0.85f, 0.95f));
+  for (int i = 0; i < 8; ++i)
+    p.Fill([i](float x, float y) { return Wedge(x, y, 128, 128, 106, i * kPi / 4, kPi / 8, 2); },
+           Hsv(i / 8.0f, 0.75f, 0.9f));
+  p.Fill([](float x, float y) { return Circle(x, y, 128, 128, 24); }, {1, 1, 1, 1});
+  p.BleedEdges();
+  return p;
+}
 
 Paint Gem() {
   Paint p(256, 256);

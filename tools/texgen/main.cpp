@@ -65,5 +65,11 @@ int main(int argc, char** argv) {
   ok &= Write(texgen::Spinner(), out / "spinner.png");
   for (int i = 1; i <= 6; ++i)
     ok &= Write(texgen::Present(i), out / ("present." + std::to_string(i) + ".png"));
+  ok &= Write(texgen::WheelSegment(), out / "UI" / "wheel_segment.png");
+  ok &= Write(texgen::WheelPointer(), out / "UI" / "wheel_pointer.png");
+  ok &= Write(texgen::WheelIcon(), out / "UI" / "wheel.png");
+  ok &= Write(texgen::WheelSegment(), out / "UI" / "wheel_segment.png");
+  ok &= Write(texgen::WheelPointer(), out / "UI" / "wheel_pointer.png");
+  ok &= Write(texgen::WheelIcon(), out / "UI" / "wheel.png");
   return ok ? 0 : 1;
 }

@@ -196,4 +196,78 @@ TEST(ScriptCommand, AGiftThatFellDueWhileClosedIsTakenOnTheNextStart) {
   EXPECT_EQ(prefs->GetInt("present.time.elapsed"), 15 * 60);
 }
 
+// What the wheel paid in a data folder's analytics: gem prizes (and their gems), item prizes.
+struct WheelPrizes {
+  int gems = 0, gemPrizes = 0, itemPrizes = 0;
+};
+WheelPrizes ReadWheelPrizes(const testsupport::TempDir& dir) {
+  WheelPrizes prizes;
+  std::ifstream analytics(dir / "data/analytics.jsonl");
+  for (std::string line; std::getline(analytics, line);) {
+    const auto event = nlohmann::json::parse(line, nullptr, false);
+    if (event.is_discarded()) continue;
+    const auto parameters = event.value("parameters", nlohmann::json::object());
+    if (event.value("event", "") == "currency_income" && parameters.value("item_source", "") == "wheel") {
+      ++prizes.gemPrizes;
+      prizes.gems += std::stoi(parameters.value("item_value", "0"));
+    }
+    if (event.value("event", "") == "item_buy" && parameters.value("item_reason", "") == "spin")
+      ++prizes.itemPrizes;
+  }
+  return prizes;
+}
+
+TEST(ScriptCommand, AFreshPlayerSpinsTheWheelOnceForExactlyOnePrize) {
+  constexpr const char* kSpin =
+      "until MENU\n"
+      "expect menu.wheel.free FREE\n"
+      "tap menu.wheel\n"
+      "until WHEEL\n"
+      "tap wheel.spin\n"
+      "wait 6  # the disc stops and the prize shows\n";
+  // Which seeds land on gems and which on an item depends on every draw before the spin, so the
+  // test looks for one of each first.
+  std::string gemSeed, itemSeed;
+  for (int seed = 1; seed <= 16 && (gemSeed.empty() || itemSeed.empty()); ++seed) {
+    testsupport::TempDir dir("script-wheel-seed");
+    ASSERT_EQ(RunQuiffle(dir, kSpin, "--seed " + std::to_string(seed)).exitCode, 0);
+    const WheelPrizes prizes = ReadWheelPrizes(dir);
+    ASSERT_EQ(prizes.gemPrizes + prizes.itemPrizes, 1) << "seed " << seed;
+    (prizes.itemPrizes ? itemSeed : gemSeed) = std::to_string(seed);
+  }
+  ASSERT_FALSE(gemSeed.empty() || itemSeed.empty()) << "16 spins all paid alike";
+
+  const struct {
+    std::string seed;
+    const char* closePrize;
+    bool item;
+  } cases[] = {
+      {gemSeed, "", false},
+      {itemSeed, "tap unlock_random.close\n", true},
+  };
+  for (const auto& c : cases) {
+    testsupport::TempDir dir("script-wheel");
+    const int before = static_cast<int>(std::time(nullptr));
+    const Outcome outcome = RunQuiffle(dir,
+                                       std::string(kSpin) + c.closePrize +
+                                           "tap wheel.close\n"
+                                           "until MENU\n"
+                                           "expect menu.wheel.wait SPIN\n",
+                                       "--seed " + c.seed);
+    const int after = static_cast<int>(std::time(nullptr));
+    ASSERT_EQ(outcome.exitCode, 0) << c.seed << outcome.errors;
+    auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", nullptr);
+    ASSERT_TRUE(prefs);
+    // The headless clock runs from the device's time at start, a frame at a time: at most the
+    // script's 20-odd seconds ahead of it.
+    EXPECT_GE(prefs->GetInt("wheel.time"), before + 3600) << c.seed;
+    EXPECT_LE(prefs->GetInt("wheel.time"), after + 3600 + 60) << c.seed;
+    const WheelPrizes prizes = ReadWheelPrizes(dir);
+    EXPECT_EQ(prizes.itemPrizes, c.item ? 1 : 0) << c.seed;
+    EXPECT_EQ(prizes.gemPrizes, c.item ? 0 : 1) << c.seed;
+    // A fresh player has no other gems yet.
+    EXPECT_EQ(prefs->GetInt("values.currency"), prizes.gems) << c.seed;
+  }
+}
+
 }  // namespace

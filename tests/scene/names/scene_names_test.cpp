@@ -47,11 +47,12 @@ TEST_F(SceneNames, EveryNameIsLowerCaseDottedUniqueAndUnderItsPanel) {
         "rateus", "present", "currency_promotion", "unlock_index", "unlock_random"})
     EXPECT_TRUE(panels.count(required)) << "no panel named " << required;
   for (const char* required :
-       {"menu.play",    "menu.store",  "menu.songs",    "menu.more",     "menu.rate",        "prepare.store",
-        "prepare.more", "game.result", "revive.video",  "revive.close",  "process.progress", "ad.banner",
-        "ad.close",     "store.close", "store.video",   "store.tab.0",   "store.tab.1",      "store.tab.2",
-        "more.close",   "wheel.back",  "rateus.star.0", "rateus.star.4", "rateus.review",    "rateus.submit",
-        "rateus.close", "hud.gems",    "track.touch"})
+       {"menu.play",        "menu.store",    "menu.songs",   "menu.more",     "menu.rate",
+        "prepare.store",    "prepare.more",  "game.result",  "revive.video",  "revive.close",
+        "process.progress", "ad.banner",     "ad.close",     "store.close",   "store.video",
+        "store.tab.0",      "store.tab.1",   "store.tab.2",  "more.close",    "menu.wheel",
+        "wheel.spin",       "wheel.video",   "wheel.close",  "rateus.star.0", "rateus.star.4",
+        "rateus.review",    "rateus.submit", "rateus.close", "hud.gems",      "track.touch"})
     EXPECT_TRUE(names.count(required)) << "no element named " << required;
   // An element of a screen sits under that screen's panel, so its first part says where it is.
   for (const auto& e : Named()) {
@@ -79,7 +80,7 @@ TEST_F(SceneNames, OnTheMenuEveryMenuButtonIsShownAndTappable) {
       },
       5));
   engine::UiEventSystem events;
-  for (const char* name : {"menu.play", "menu.store", "menu.songs", "menu.more", "menu.rate"}) {
+  for (const char* name : {"menu.play", "menu.store", "menu.songs", "menu.more", "menu.rate", "menu.wheel"}) {
     engine::GameObject* button = engine::FindNamed(game.engine->scene(), name);
     ASSERT_NE(button, nullptr) << name;
     const engine::TapCheck check = engine::CheckTap(game.engine->scene(), *button, events);

@@ -1,5 +1,6 @@
-// BuildMore: the settings page: three switch rows, the social row with its reward badges, the
-// leaderboards, rate and privacy buttons and the close button, on a dark backdrop that takes taps.
+// BuildMore: the settings page: three switch rows and the audio sync row, the social row with its reward
+// badges, the leaderboards, rate and privacy buttons and the close button, on a dark backdrop that takes
+// taps.
 #include "scene/build_more.h"
 
 #include <functional>
@@ -31,13 +32,14 @@ constexpr Box kTitle{layout::kTop, layout::kCentre, {0, -220}, {900, 150}};
 constexpr float kTitleFont = 110;
 constexpr float kRowLabelX = -190;
 constexpr float kSwitchX = 260;
-constexpr float kRowY[] = {470, 320, 170};  // sound, music, vibration
+constexpr float kRowY[] = {470, 320, 170, 20};  // sound, music, sync, vibration (the one often hidden: last)
 constexpr engine::Vec2 kLabelSize{560, 100};
 constexpr float kLabelFont = 64;
 constexpr engine::Vec2 kSwitchSize{220, 100};
 constexpr float kKnob = 84;
 constexpr float kSwitchFont = 36;
-constexpr float kSocialY = -60;
+constexpr float kSyncFont = 44;
+constexpr float kSocialY = -120;
 constexpr float kSocialX = 260;
 constexpr float kSocialSize = 150;
 constexpr float kSocialFont = 80;
@@ -45,10 +47,10 @@ constexpr Box kBadge{layout::kTop, layout::kCentre, {0, 0}, {120, 56}};
 constexpr float kBadgeFont = 40;
 constexpr engine::Vec2 kWide{640, 120};
 constexpr float kWideFont = 54;
-constexpr float kServicesY = -230;
-constexpr float kRateY = -380;
-constexpr float kPrivacyY = -520;
-constexpr float kCloseY = -700;
+constexpr float kServicesY = -280;
+constexpr float kRateY = -420;
+constexpr float kPrivacyY = -560;
+constexpr float kCloseY = -730;
 constexpr engine::Vec2 kClose{460, 140};
 constexpr float kCloseFont = 70;
 
@@ -136,11 +138,18 @@ More& BuildMore(SceneBuilder& builder, GameObject& canvas) {
   AddRowLabel(content, "MUSIC", kRowY[1]);
   more.buttons.sound = &AddSwitch(content, "more.sound", kRowY[0], [&more] { more.OnSound(); });
   more.buttons.music = &AddSwitch(content, "more.music", kRowY[1], [&more] { more.OnMusic(); });
+  AddRowLabel(content, "AUDIO SYNC", kRowY[2]);
+  auto sync = ui::AddCandyButton(content, "Calibration", Centred(kSwitchX, kRowY[2], kSwitchSize),
+                                 layout::CandyLook(colour::kPurple, kSwitchSize.y / 2),
+                                 [&more] { more.OnCalibration(); });
+  SetUiName(sync.button->gameObject(), "more.calibration");
+  ui::AddText(*sync.face, "SET", kSyncFont, colour::kWhite);
+  more.buttons.calibration = sync.button;
   // Only on a device that vibrates: the row (label and switch) is shown by the screen.
   Node& vibration = ui::AddNode(content, "Vibration", kFullScreen, false);
-  AddRowLabel(vibration.gameObject(), "VIBRATION", kRowY[2]);
+  AddRowLabel(vibration.gameObject(), "VIBRATION", kRowY[3]);
   more.buttons.vibration =
-      &AddSwitch(vibration.gameObject(), "more.vibration", kRowY[2], [&more] { more.OnVibration(); });
+      &AddSwitch(vibration.gameObject(), "more.vibration", kRowY[3], [&more] { more.OnVibration(); });
   more.texts.vibration = &vibration;
 
   more.buttons.facebook = AddSocial(content, "more.facebook", "f", Color{0.23f, 0.40f, 0.85f, 1}, -kSocialX,

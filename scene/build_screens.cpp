@@ -290,12 +290,6 @@ void AddMenu(SceneBuilder& builder) {
     SetUiName(button.button->gameObject(), round.uiName);
     ui::AddText(*button.face, round.glyph, m::kRoundFont, colour::kWhite);
   }
-  // Above the level bar: the audio offset popup until the more screen holds it.
-  auto sync = ui::AddCandyButton(root, "Calibration", m::kCalibration,
-                                 Look(colour::kPurple, m::kCalibration.size.y / 2),
-                                 [&menu] { menu.OnCalibration(); });
-  SetUiName(sync.button->gameObject(), "menu.calibration");
-  ui::AddText(*sync.face, "SYNC", m::kCalibrationFont, colour::kWhite);
   builder.controller.screens.menu = &menu;
 }
 
@@ -494,8 +488,8 @@ void BuildScreens(SceneBuilder& builder) {
   AddStorageNotice(popupsCanvas);
   AddClickSounds(builder);
   // After the click sounds: a click on the tap pad would sound over the click track it follows.
-  if (auto* menu = builder.controller.screens.menu)
-    menu->calibration = &BuildCalibration(builder, popupsCanvas);
+  if (auto* more = builder.controller.screens.more)
+    more->calibration = &BuildCalibration(builder, popupsCanvas);
 }
 
 }  // namespace vok::scene

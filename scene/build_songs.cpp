@@ -86,6 +86,7 @@ void BuildSongs(SceneBuilder& builder) {
   auto& source = songs.gameObject().AddComponent<engine::AudioSource>();
   auto& player = songs.gameObject().AddComponent<songs::SongPlayer>();
   player.source = &source;
+  if (!builder.options.cacheDir.empty()) player.decodedFolder = builder.options.cacheDir + "/decoded";
   player.SetAudioOffset(songs::StoredAudioOffsetMs() / 1000.0);
   songs.player = &player;
   songs.audioFolder = builder.options.contentRoot + "/Audio";

@@ -107,9 +107,6 @@ constexpr float kRoundY = 250;  // the rate and social buttons, from the bottom 
 constexpr float kRoundSpacing = 190;
 constexpr float kRoundSize = 124;
 constexpr float kRoundFont = 66;
-
-constexpr Box kCalibration{{0, 1}, kCentre, {130, -90}, {200, 96}};  // top left: the gems sit top right
-constexpr float kCalibrationFont = 44;
 }  // namespace menu
 
 // ---- in-game notifications ----

@@ -89,10 +89,6 @@ void Menu::OnWheel() {
   Leave(*this, Controller::State::WHEEL);
 }
 
-void Menu::OnCalibration() {
-  if (calibration) calibration->Show();
-}
-
 void Menu::OnFacebook() {
   PublisherLinks::OpenFacebook();
 }

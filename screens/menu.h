@@ -15,7 +15,6 @@ namespace vok::application::screens {
 // - CustomShow shows the menu at once (the show callback runs before it returns) and, while
 //   "update.store.1.1" is false, pops the badge in after 0.5 s and keeps it blinking.
 // - Every leaving button hides the menu first and changes the state once it is hidden.
-// - The calibration button opens the audio offset popup over the menu, which stays.
 class Menu : public Screen {
  public:
   struct Buttons {};
@@ -30,8 +29,6 @@ class Menu : public Screen {
   Node* currency = nullptr;  // not touched here
   // Set in the scene: nodes that pop in (elastic, 0.6 s) each time the menu shows.
   std::vector<Node*> entrance;
-  // Set in the scene: the audio offset popup, until the more screen has a row for it.
-  vok::popups::Popup* calibration = nullptr;
 
   bool CustomShow() override;
   void OnShow() override;
@@ -49,7 +46,6 @@ class Menu : public Screen {
   virtual void OnFacebook();
   virtual void OnTwitter();
   virtual void OnInstagram();
-  virtual void OnCalibration();
 
  private:
   void ShowBadge();

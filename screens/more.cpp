@@ -120,6 +120,10 @@ void More::UpdateButtons() {
   }
 }
 
+void More::OnCalibration() {
+  if (calibration) calibration->Show();
+}
+
 void More::OnServices() {
   popups::Process* process = controller ? controller->popups.process : nullptr;
   if (!process) {

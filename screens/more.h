@@ -1,11 +1,12 @@
 // More: the settings page of the game (state MORE): the sound, music and vibration switches, the
-// game's social pages (the first visit of each pays 50 gems), the leaderboards, rating, the
-// privacy page and the way back to where the player came from.
+// game's social pages (the first visit of each pays 50 gems), the audio offset calibration, the
+// leaderboards, rating, the privacy page and the way back to where the player came from.
 #pragma once
 
 #include <string>
 
 #include "core/application_screen.h"
+#include "core/popup.h"
 
 namespace vok::application::screens {
 
@@ -17,6 +18,7 @@ class Switch;
 // - A social page's badge shows while its key holds false; the first tap while it shows opens the
 //   page and, half a second later, stores the key and pays 50 gems once (in one commit), presented
 //   by the gem reward popup. A tap without the badge only opens the page.
+// - The sync row opens the audio offset popup over the screen, which stays.
 // - Close hides the screen, then the state goes back to the one the screen was entered from.
 class More : public Screen {
  public:
@@ -30,6 +32,7 @@ class More : public Screen {
   };
   struct Buttons {
     Social facebook, twitter, instagram;
+    Node* calibration = nullptr;  // the sync row's button
     Node* services = nullptr;
     Node* rate = nullptr;
     Node* privacy = nullptr;
@@ -45,6 +48,8 @@ class More : public Screen {
   Buttons buttons;
   Texts texts;
   Node* background = nullptr;
+  // Set in the scene: the audio offset popup.
+  vok::popups::Popup* calibration = nullptr;
 
   bool CustomShow() override;
   bool CustomHide() override;
@@ -57,6 +62,7 @@ class More : public Screen {
   virtual void OnMusic();
   virtual void OnVibration();
   virtual void OnServices();
+  virtual void OnCalibration();
   virtual void UpdateSound();
   virtual void UpdateMusic();
   virtual void UpdateVibration();

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_decoder.h"
+#include "engine/audio/pcm_file.h"
 
 namespace vok::songs {
 
@@ -37,6 +42,32 @@ class PcmMono final : public MonoSamples {
 
  private:
   const engine::PcmBuffer& pcm_;
+};
+
+// Over a decoded song file, read a block at a time by position: the analysis of a streamed song
+// holds one block of it, whatever the song's length. For one thread.
+class FileMono final : public MonoSamples {
+ public:
+  static constexpr std::size_t kBlockFrames = 1 << 14;
+
+  // Null, with the reason in `error`, when the file does not pass its checks or cannot be opened.
+  [[nodiscard]] static std::unique_ptr<FileMono> Open(const std::string& path, std::string& error);
+  FileMono(const FileMono&) = delete;
+  FileMono& operator=(const FileMono&) = delete;
+  ~FileMono() override;
+
+  [[nodiscard]] std::size_t size() const override { return static_cast<std::size_t>(info_.frames); }
+  void Read(std::size_t start, std::span<float> out) const override;
+
+ private:
+  FileMono(int fd, const engine::PcmFileInfo& info);
+  void Load(std::size_t first) const;
+
+  int fd_;
+  engine::PcmFileInfo info_;
+  mutable std::vector<std::int16_t> block_;
+  mutable std::size_t blockStart_ = 0;
+  mutable std::size_t blockFrames_ = 0;
 };
 
 }  // namespace vok::songs

@@ -18,7 +18,9 @@
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "songs/beat_analyser.h"
+#include "songs/mono_samples.h"
 #include "songs/music.h"
+#include "songs/streamed_song.h"
 #include "songs/wall_clock_pace.h"
 
 namespace vok::songs {
@@ -29,6 +31,30 @@ namespace {
 constexpr double kMaxLookahead = 0.025;
 double GameTime(const engine::Scene* scene) {
   return scene && scene->context().time ? scene->context().time->unscaledTime : 0.0;
+}
+
+// Streamed from its decoded file when a folder is given and that works, else in memory.
+std::optional<engine::AudioClip> DecodeSong(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                                            const std::string& folder, std::string& error) {
+  if (!folder.empty()) {
+    std::string reason;
+    if (auto streamed = OpenStreamedSong(bytes, name, folder, reason)) return streamed;
+    spdlog::info("Song '{}' is held in memory: it cannot be streamed ({})", name, reason);
+  }
+  return engine::AudioClip::FromMemory(bytes, name, &error);
+}
+
+// A streamed song is analysed from its file a block at a time, never loaded whole.
+BeatAnalysis AnalyseClip(const engine::AudioClip& clip) {
+  if (clip.pcm()) return BeatAnalyser().Analyse(*clip.pcm());
+  std::string reason;
+  const std::unique_ptr<FileMono> mono = FileMono::Open(clip.stream()->path(), reason);
+  if (!mono) {
+    spdlog::warn("Song '{}': its decoded file cannot be read for beats ({}); it plays without them",
+                 clip.name(), reason);
+    return {};
+  }
+  return BeatAnalyser().Analyse(*mono, engine::Mixer::kSampleRate);
 }
 }  // namespace
 
@@ -64,27 +90,28 @@ void SongPlayer::Load(std::vector<std::uint8_t> bytes, std::string name, Decoded
   job->decoded = std::move(decoded);
   job->pace.Start(GameTime(gameObject().scene()));
   job_ = job;
-  auto worker = std::make_unique<std::thread>([job, bytes = std::move(bytes), name = std::move(name)] {
-    std::string error;
-    std::optional<engine::AudioClip> clip = engine::AudioClip::FromMemory(bytes, name, &error);
-    {
-      std::lock_guard lock(job->mutex);
-      job->clip = clip;
-      job->error = error;
-      job->decodeDone = true;
-    }
-    if (clip && !clip->empty()) {
-      auto analysis = std::make_unique<BeatAnalysis>(BeatAnalyser().Analyse(*clip->pcm()));
-      std::lock_guard lock(job->mutex);
-      job->analysis = std::move(analysis);
-      job->analysisDone = true;
-    }
-    {
-      std::lock_guard lock(job->mutex);
-      job->finished = true;
-    }
-    job->changed.notify_all();
-  });
+  auto worker = std::make_unique<std::thread>(
+      [job, bytes = std::move(bytes), name = std::move(name), folder = decodedFolder] {
+        std::string error;
+        std::optional<engine::AudioClip> clip = DecodeSong(bytes, name, folder, error);
+        {
+          std::lock_guard lock(job->mutex);
+          job->clip = clip;
+          job->error = error;
+          job->decodeDone = true;
+        }
+        if (clip && !clip->empty()) {
+          auto analysis = std::make_unique<BeatAnalysis>(AnalyseClip(*clip));
+          std::lock_guard lock(job->mutex);
+          job->analysis = std::move(analysis);
+          job->analysisDone = true;
+        }
+        {
+          std::lock_guard lock(job->mutex);
+          job->finished = true;
+        }
+        job->changed.notify_all();
+      });
   workers_.emplace_back(job, std::move(worker));
 }
 

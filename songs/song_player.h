@@ -46,16 +46,19 @@ class SongPlayer final : public engine::Behaviour, private BeatCursor::Sink {
   ~SongPlayer() override;
 
   engine::AudioSource* source = nullptr;  // scene value: the music source
+  // Scene value: the folder songs are decoded into and streamed from. Empty, or a song that
+  // cannot be streamed there, keeps the decoded song in memory.
+  std::string decodedFolder;
 
   void Attach(Listener* listener);
   [[nodiscard]] std::size_t listenerCount() const { return listeners_.size(); }
 
-  // Decodes `bytes` off the main thread. On success the clip replaces the current one (which
-  // stops), `decoded(true, "")` runs and the beat analysis starts, also off the main thread;
-  // beats flow once it is done. On failure the current song is left playing and
-  // `decoded(false, reason)` runs. A newer Load supersedes an older one still running. Frames
-  // that run ahead of the wall clock (fixed-step headless runs, where no one waits on a frame)
-  // wait for the work instead of outrunning it.
+  // Decodes `bytes` off the main thread (into `decodedFolder`, when set). On success the clip replaces the
+  // current one (which stops), `decoded(true, "")` runs and the beat analysis starts, also off the main
+  // thread; beats flow once it is done. On failure the current song is left playing and `decoded(false,
+  // reason)` runs. A newer Load supersedes an older one still running. Frames that run ahead of the wall
+  // clock (fixed-step headless runs, where no one waits on a frame) wait for the work instead of outrunning
+  // it.
   void Load(std::vector<std::uint8_t> bytes, std::string name, Decoded decoded);
 
   // Nothing before a clip. A playing song (or one at its end) restarts from the top, beats too;

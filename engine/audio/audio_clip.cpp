@@ -32,4 +32,26 @@ std::optional<AudioClip> AudioClip::FromMemory(std::span<const std::uint8_t> byt
   return FromPcm(std::move(*pcm), std::move(name));
 }
 
+AudioClip AudioClip::FromStream(std::shared_ptr<PcmStream> stream, std::string name) {
+  AudioClip clip;
+  clip.stream_ = std::move(stream);
+  clip.name_ = std::move(name);
+  return clip;
+}
+
+size_t AudioClip::frames() const {
+  if (pcm_) return pcm_->Frames();
+  return stream_ ? stream_->frames() : 0;
+}
+
+int AudioClip::channels() const {
+  if (pcm_) return pcm_->channels;
+  return stream_ ? stream_->channels() : 0;
+}
+
+double AudioClip::length() const {
+  if (pcm_) return pcm_->Duration();
+  return stream_ ? stream_->info().Duration() : 0.0;
+}
+
 }  // namespace engine

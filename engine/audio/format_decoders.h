@@ -23,4 +23,19 @@ constexpr int kMaxDecodedSeconds = 15 * 60;
 [[nodiscard]] std::optional<PcmBuffer> DecodeMp3(std::span<const std::uint8_t> bytes, std::string& error,
                                                  std::string& warning);
 
+// Where decoded samples go as they come: memory, or a file for a song too long to hold.
+class PcmSink {
+ public:
+  virtual ~PcmSink() = default;
+  // Once, before any samples. `expectedFrames` is the decoder's estimate, 0 when unknown.
+  virtual void Begin(int sampleRate, int channels, std::int64_t expectedFrames) = 0;
+  // Whole frames of interleaved samples; false stops the decoding (the sink failed).
+  virtual bool Append(std::span<const std::int16_t> samples) = 0;
+};
+
+// DecodeMp3 into a sink. The result is the number of frames handed over (0 with `error` when
+// nothing decoded, or when the sink failed).
+[[nodiscard]] std::size_t DecodeMp3To(std::span<const std::uint8_t> bytes, PcmSink& sink, std::string& error,
+                                      std::string& warning);
+
 }  // namespace engine::detail

@@ -33,23 +33,39 @@ const Mixer::Voice* Mixer::Find(VoiceId voice) const {
   return const_cast<Mixer*>(this)->Find(voice);
 }
 
-void Mixer::ReclaimEndedOneShots(std::vector<std::shared_ptr<const PcmBuffer>>& released) {
+double Mixer::Sound::frames() const {
+  if (pcm) return static_cast<double>(pcm->Frames());
+  return stream ? static_cast<double>(stream->frames()) : 0.0;
+}
+
+void Mixer::Assign(Voice& voice, Sound sound, Sound& previous) {
+  previous = std::exchange(voice.sound, std::move(sound));
+  if (voice.sound.stream && voice.scratch.empty())
+    voice.scratch.resize(kStreamScratchFrames * static_cast<size_t>(voice.sound.stream->channels()));
+}
+
+void Mixer::PrefetchAtCursor(const Voice& voice) {
+  if (voice.sound.stream) voice.sound.stream->Prefetch(static_cast<size_t>(voice.cursor));
+}
+
+void Mixer::ReclaimEndedOneShots(std::vector<Sound>& released) {
   for (Voice& v : voices_) {
     if (v.inUse && v.oneShot && v.state == State::STOPPED) {
-      released.push_back(std::move(v.pcm));
+      released.push_back(std::move(v.sound));
       v.inUse = false;
       ++v.generation;
     }
   }
 }
 
-VoiceId Mixer::Allocate(std::vector<std::shared_ptr<const PcmBuffer>>& released, bool& firstMiss) {
+VoiceId Mixer::Allocate(std::vector<Sound>& released, bool& firstMiss) {
   ReclaimEndedOneShots(released);
   firstMiss = false;
   for (size_t i = 0; i < voices_.size(); ++i) {
     Voice& v = voices_[i];
     if (v.inUse) continue;
     const std::uint32_t generation = v.generation == 0 ? 1 : v.generation;
+    released.push_back(std::move(v.sound));
     v = Voice{};
     v.generation = generation;
     v.inUse = true;
@@ -61,7 +77,7 @@ VoiceId Mixer::Allocate(std::vector<std::shared_ptr<const PcmBuffer>>& released,
 }
 
 VoiceId Mixer::CreateVoice() {
-  std::vector<std::shared_ptr<const PcmBuffer>> released;
+  std::vector<Sound> released;
   VoiceId id;
   bool warn = false;
   {
@@ -74,10 +90,10 @@ VoiceId Mixer::CreateVoice() {
 }
 
 void Mixer::ReleaseVoice(VoiceId voice) {
-  std::shared_ptr<const PcmBuffer> released;
+  Sound released;
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(voice)) {
-    released = std::move(v->pcm);
+    released = std::move(v->sound);
     v->inUse = false;
     ++v->generation;  // wraps after four billion reuses; 0 is skipped by Allocate
   }
@@ -85,12 +101,13 @@ void Mixer::ReleaseVoice(VoiceId voice) {
 }
 
 void Mixer::SetClip(VoiceId voice, const AudioClip& clip) {
-  std::shared_ptr<const PcmBuffer> previous = clip.pcm();
+  Sound previous;
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(voice)) {
-    std::swap(v->pcm, previous);
+    Assign(*v, Sound(clip), previous);
     v->cursor = 0;
     v->state = State::STOPPED;
+    PrefetchAtCursor(*v);
   }
 }
 
@@ -112,8 +129,11 @@ void Mixer::SetLoop(VoiceId voice, bool loop) {
 void Mixer::Play(VoiceId voice) {
   std::lock_guard lock(mutex_);
   Voice* v = Find(voice);
-  if (!v || !v->pcm) return;
-  if (v->state != State::STOPPED) v->cursor = 0;
+  if (!v || !v->sound.playable()) return;
+  if (v->state != State::STOPPED) {
+    v->cursor = 0;
+    PrefetchAtCursor(*v);
+  }
   v->state = State::PLAYING;
 }
 
@@ -132,6 +152,7 @@ void Mixer::Stop(VoiceId voice) {
   if (Voice* v = Find(voice)) {
     v->state = State::STOPPED;
     v->cursor = 0;
+    PrefetchAtCursor(*v);
   }
 }
 
@@ -156,21 +177,22 @@ double Mixer::Position(VoiceId voice) const {
 void Mixer::Seek(VoiceId voice, double seconds) {
   std::lock_guard lock(mutex_);
   Voice* v = Find(voice);
-  if (!v || !v->pcm) return;
-  const auto frames = static_cast<double>(v->pcm->Frames());
-  v->cursor = std::isnan(seconds) ? 0.0 : std::clamp(seconds * kSampleRate, 0.0, frames);
+  if (!v || !v->sound.playable()) return;
+  v->cursor = std::isnan(seconds) ? 0.0 : std::clamp(seconds * kSampleRate, 0.0, v->sound.frames());
+  PrefetchAtCursor(*v);
 }
 
 VoiceId Mixer::PlayOneShot(const AudioClip& clip, float volume, float pitch) {
   if (clip.empty()) return {};
-  std::vector<std::shared_ptr<const PcmBuffer>> released;
+  std::vector<Sound> released;
   VoiceId id;
   bool warn = false;
   {
     std::lock_guard lock(mutex_);
     id = Allocate(released, warn);
     if (Voice* v = Find(id)) {
-      v->pcm = clip.pcm();
+      released.emplace_back();
+      Assign(*v, Sound(clip), released.back());
       v->volume = ClampOr(volume, 0, 1, 0);
       v->pitch = ClampOr(pitch, 0, 16, 1);
       v->oneShot = true;
@@ -222,14 +244,16 @@ void Mixer::Mix(std::span<float> out) noexcept {
     mixedFrames_ += out.size() / kChannels;
     if (paused_) return;
     for (Voice& v : voices_) {
-      if (v.inUse && v.state == State::PLAYING && v.pcm) MixVoice(v, v.volume * masterVolume_, out);
+      if (!v.inUse || v.state != State::PLAYING) continue;
+      if (v.sound.pcm) MixVoice(v, v.volume * masterVolume_, out);
+      if (v.sound.stream) MixStreamVoice(v, v.volume * masterVolume_, out);
     }
   }
   for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
 }
 
 void Mixer::MixVoice(Voice& voice, float gain, std::span<float> out) noexcept {
-  const PcmBuffer& pcm = *voice.pcm;
+  const PcmBuffer& pcm = *voice.sound.pcm;
   const size_t frames = pcm.Frames();
   const size_t channels = static_cast<size_t>(pcm.channels);
   const std::int16_t* samples = pcm.samples.data();
@@ -264,6 +288,70 @@ void Mixer::MixVoice(Voice& voice, float gain, std::span<float> out) noexcept {
     cursor += voice.pitch;
   }
   if (reachedEnd()) return;
+  voice.cursor = cursor;
+}
+
+// As MixVoice, sample for sample, but from the stream's ring one block at a time: each block's
+// frames (those its cursor passes, and the one after for the blend) are copied to the voice's
+// scratch first. A block not read ahead yet ends the voice's part of this buffer: silence, and the
+// cursor stays where the sound stopped.
+void Mixer::MixStreamVoice(Voice& voice, float gain, std::span<float> out) noexcept {
+  PcmStream& stream = *voice.sound.stream;
+  const size_t frames = stream.frames();
+  const auto channels = static_cast<size_t>(stream.channels());
+  const auto length = static_cast<double>(frames);
+  const double pitch = voice.pitch;
+  const bool wait = streamWaits_.load(std::memory_order_relaxed);
+  constexpr float kScale = 1.0f / 32768.0f;
+  constexpr size_t kMargin = 3;  // the blend's next frame, and rounding in the cursor's sum
+  const size_t outFrames = out.size() / kChannels;
+  const size_t scratchFrames = voice.scratch.size() / channels;
+  double cursor = voice.cursor;
+  size_t f = 0;
+  while (f < outFrames) {
+    if (cursor >= length) {
+      if (!voice.loop) {
+        voice.state = State::STOPPED;
+        voice.cursor = 0;
+        return;
+      }
+      cursor = std::fmod(cursor, length);
+    }
+    size_t block = outFrames - f;
+    if (pitch > 0)
+      block = std::min(block, static_cast<size_t>(static_cast<double>(scratchFrames - kMargin) / pitch));
+    block = std::max<size_t>(block, 1);
+    const auto first = static_cast<size_t>(cursor);
+    size_t count = static_cast<size_t>(cursor + pitch * static_cast<double>(block)) - first + kMargin;
+    count = std::min(count, scratchFrames);
+    if (!voice.loop) count = std::min(count, frames - first);
+    const std::span<std::int16_t> scratch(voice.scratch.data(), count * channels);
+    if (!(wait ? stream.ReadWaiting(first, count, scratch) : stream.Read(first, count, scratch))) break;
+    const std::int16_t* samples = voice.scratch.data();
+    const size_t end = f + block;
+    for (; f < end; ++f) {
+      if (cursor >= length) break;  // wraps or ends at the top of the next block
+      const auto whole = static_cast<size_t>(cursor);
+      const auto t = static_cast<float>(cursor - static_cast<double>(whole));
+      const size_t i = whole - first;
+      // The blend's partner: the next frame, the loop's first (read on across the end), or the
+      // last frame itself at a non-looping end.
+      const size_t next = i + 1 < count ? i + 1 : i;
+      const std::int16_t* a = samples + i * channels;
+      const std::int16_t* b = samples + next * channels;
+      const float left = (a[0] + (b[0] - a[0]) * t) * kScale;
+      const float right = channels > 1 ? (a[1] + (b[1] - a[1]) * t) * kScale : left;
+      out[2 * f] += left * gain;
+      out[2 * f + 1] += right * gain;
+      cursor += pitch;
+    }
+  }
+  if (f == outFrames && cursor >= length && !voice.loop) {
+    voice.state = State::STOPPED;
+    voice.cursor = 0;
+    return;
+  }
+  if (f == outFrames && cursor >= length) cursor = std::fmod(cursor, length);
   voice.cursor = cursor;
 }
 

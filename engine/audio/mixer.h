@@ -25,6 +25,8 @@ struct VoiceId {
 
 // Threads: Mix runs on the device's thread; every other call is for the main thread. Both take
 // one mutex for a short time; Mix never allocates or frees (clips are released on the main thread).
+// A streamed clip's voice copies from its stream's ring; frames not read ahead yet play as silence
+// and the voice's position waits for them, so the position is always what was heard.
 //
 // Voice states: stopped (position 0 unless seeked), playing, paused.
 // - Play: from stopped, plays from the current position; from playing or paused, restarts at 0.
@@ -77,6 +79,10 @@ class Mixer {
   [[nodiscard]] double OutputLatency() const { return outputLatency_.load(std::memory_order_relaxed); }
   void SetOutputLatency(double seconds) { outputLatency_.store(seconds, std::memory_order_relaxed); }
 
+  // Set by a device that mixes on the main thread (the null device): a streamed voice then waits
+  // for its frames instead of playing silence, so headless runs keep an exact, repeatable clock.
+  void SetStreamWaits(bool wait) { streamWaits_.store(wait, std::memory_order_relaxed); }
+
   // Frames handed to the device since the start, paused or not.
   [[nodiscard]] std::uint64_t mixedFrames() const;
   [[nodiscard]] int voicesInUse() const;
@@ -88,9 +94,21 @@ class Mixer {
  private:
   enum class State : std::uint8_t { STOPPED, PLAYING, PAUSED };
 
+  // What a voice plays: samples in memory or a stream, one of the two (or none).
+  struct Sound {
+    std::shared_ptr<const PcmBuffer> pcm;
+    std::shared_ptr<PcmStream> stream;
+    Sound() = default;
+    explicit Sound(const AudioClip& clip) : pcm(clip.pcm()), stream(clip.stream()) {}
+    [[nodiscard]] bool playable() const { return pcm || stream; }
+    [[nodiscard]] double frames() const;
+  };
+  static constexpr std::size_t kStreamScratchFrames = 4096;
+
   struct Voice {
-    std::shared_ptr<const PcmBuffer> pcm;  // owned on the main thread's side; Mix only reads
-    double cursor = 0;                     // frames into the clip
+    Sound sound;                        // owned on the main thread's side; Mix only reads
+    std::vector<std::int16_t> scratch;  // a streamed voice's frames for one block, sized on the main thread
+    double cursor = 0;                  // frames into the clip
     float volume = 1;
     float pitch = 1;
     bool loop = false;
@@ -106,9 +124,14 @@ class Mixer {
   // Frees the voices of ended one-shots (their clips go into `released` to die outside the lock),
   // then takes a free slot. `firstMiss` is true when no slot was free for the first time since
   // one last was: the caller logs that once, outside the lock.
-  VoiceId Allocate(std::vector<std::shared_ptr<const PcmBuffer>>& released, bool& firstMiss);
-  void ReclaimEndedOneShots(std::vector<std::shared_ptr<const PcmBuffer>>& released);
+  VoiceId Allocate(std::vector<Sound>& released, bool& firstMiss);
+  void ReclaimEndedOneShots(std::vector<Sound>& released);
+  // Gives the voice its sound; the old one goes to `previous` to die outside the lock.
+  static void Assign(Voice& voice, Sound sound, Sound& previous);
   static void MixVoice(Voice& voice, float gain, std::span<float> out) noexcept;
+  void MixStreamVoice(Voice& voice, float gain, std::span<float> out) noexcept;
+  // The stream's worker goes where the voice will read next.
+  static void PrefetchAtCursor(const Voice& voice);
 
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
@@ -117,6 +140,7 @@ class Mixer {
   std::uint64_t mixedFrames_ = 0;
   bool warnedFull_ = false;  // one log line per spell of exhaustion, not one per sound
   std::atomic<double> outputLatency_{0};
+  std::atomic<bool> streamWaits_{false};
 };
 
 }  // namespace engine

@@ -94,37 +94,47 @@ Handle OpenHandle(MemoryReader& reader, std::string& error) {
   return handle;
 }
 
-// Takes the first announced format as the stream's and reserves room for its expected length.
-// False when a later announcement differs from it.
-bool AdoptFormat(mpg123_handle* handle, PcmBuffer& pcm, off_t expectedFrames) {
+// The stream's format as the first announcement gives it; later announcements that differ are
+// damage passing for frames and their samples are dropped.
+struct StreamFormat {
   long rate = 0;
   int channels = 0;
-  int encoding = 0;
-  mpg123_getformat(handle, &rate, &channels, &encoding);
-  if (pcm.channels == 0) {
-    pcm.sampleRate = static_cast<int>(rate);
-    pcm.channels = channels;
-    if (expectedFrames > 0) {
-      const off_t longest = static_cast<off_t>(kMaxDecodedSeconds) * rate;
-      pcm.samples.reserve(static_cast<size_t>(std::min(expectedFrames, longest)) *
-                          static_cast<size_t>(channels));
-    }
-  }
-  return rate == pcm.sampleRate && channels == pcm.channels;
-}
 
-// Appends decoded samples; false (and cut to the limit) once the sound passes the longest we keep.
-bool Append(PcmBuffer& pcm, const unsigned char* data, size_t bytes) {
-  const size_t count = bytes / sizeof(std::int16_t);
-  const size_t start = pcm.samples.size();
-  pcm.samples.resize(start + count);
-  std::memcpy(pcm.samples.data() + start, data, count * sizeof(std::int16_t));
-  const size_t longest = static_cast<size_t>(kMaxDecodedSeconds) * static_cast<size_t>(pcm.sampleRate) *
-                         static_cast<size_t>(pcm.channels);
-  if (pcm.samples.size() <= longest) return true;
-  pcm.samples.resize(longest);
-  return false;
-}
+  // False when the announcement differs from the adopted one.
+  bool Adopt(mpg123_handle* handle, PcmSink& sink, off_t expectedFrames) {
+    long announcedRate = 0;
+    int announcedChannels = 0;
+    int encoding = 0;
+    mpg123_getformat(handle, &announcedRate, &announcedChannels, &encoding);
+    if (channels == 0) {
+      rate = announcedRate;
+      channels = announcedChannels;
+      const off_t longest = static_cast<off_t>(kMaxDecodedSeconds) * rate;
+      sink.Begin(static_cast<int>(rate), channels,
+                 expectedFrames > 0 ? std::min(expectedFrames, longest) : 0);
+    }
+    return announcedRate == rate && announcedChannels == channels;
+  }
+};
+
+// Collects the samples in memory, reserving the expected length once.
+class BufferSink final : public PcmSink {
+ public:
+  explicit BufferSink(PcmBuffer& pcm) : pcm_(pcm) {}
+  void Begin(int sampleRate, int channels, std::int64_t expectedFrames) override {
+    pcm_.sampleRate = sampleRate;
+    pcm_.channels = channels;
+    if (expectedFrames > 0)
+      pcm_.samples.reserve(static_cast<size_t>(expectedFrames) * static_cast<size_t>(channels));
+  }
+  bool Append(std::span<const std::int16_t> samples) override {
+    pcm_.samples.insert(pcm_.samples.end(), samples.begin(), samples.end());
+    return true;
+  }
+
+ private:
+  PcmBuffer& pcm_;
+};
 
 }  // namespace
 
@@ -134,29 +144,45 @@ bool LooksLikeMp3(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 4 && IsFrameHeader(bytes.data());
 }
 
-std::optional<PcmBuffer> DecodeMp3(std::span<const std::uint8_t> bytes, std::string& error,
-                                   std::string& warning) {
+std::size_t DecodeMp3To(std::span<const std::uint8_t> bytes, PcmSink& sink, std::string& error,
+                        std::string& warning) {
   MemoryReader reader{bytes, 0};
   Handle handle = OpenHandle(reader, error);
-  if (!handle) return std::nullopt;
+  if (!handle) return 0;
 
-  PcmBuffer pcm;
-  pcm.channels = 0;  // set by the first format mpg123 announces
+  StreamFormat format;
   // The length comes from the encoder's tag when there is one, else an estimate from the size.
   const off_t expectedFrames = mpg123_length(handle.get());
   std::vector<unsigned char> chunk(1 << 16);
+  size_t frames = 0;
   bool foreignFormat = false;  // damaged data can pass for frames of another format: dropped
   bool droppedFrames = false;
+  bool sinkFailed = false;
   for (int idleReads = 0; idleReads <= 1000;) {
     size_t got = 0;
     const int status = mpg123_read(handle.get(), chunk.data(), chunk.size(), &got);
-    if (status == MPG123_NEW_FORMAT) foreignFormat = !AdoptFormat(handle.get(), pcm, expectedFrames);
+    if (status == MPG123_NEW_FORMAT) foreignFormat = !format.Adopt(handle.get(), sink, expectedFrames);
     idleReads = got > 0 ? 0 : idleReads + 1;
     if (got > 0 && foreignFormat) {
       droppedFrames = true;
-    } else if (got > 0 && !Append(pcm, chunk.data(), got)) {
-      warning = fmt::format("MP3 longer than {} s", kMaxDecodedSeconds);
-      break;
+    } else if (got > 0 && format.channels > 0) {
+      const size_t channels = static_cast<size_t>(format.channels);
+      const size_t longest = static_cast<size_t>(kMaxDecodedSeconds) * static_cast<size_t>(format.rate);
+      // Whole frames only: a cut in the middle of a sample pair must not shift the channels.
+      size_t take = got / sizeof(std::int16_t) / channels;
+      const bool tooLong = frames + take > longest;
+      if (tooLong) take = longest - frames;
+      const std::span<const std::int16_t> samples(reinterpret_cast<const std::int16_t*>(chunk.data()),
+                                                  take * channels);
+      if (!sink.Append(samples)) {
+        sinkFailed = true;
+        break;
+      }
+      frames += take;
+      if (tooLong) {
+        warning = fmt::format("MP3 longer than {} s", kMaxDecodedSeconds);
+        break;
+      }
     }
     if (status == MPG123_DONE) break;
     if (status != MPG123_OK && status != MPG123_NEW_FORMAT) {
@@ -166,17 +192,26 @@ std::optional<PcmBuffer> DecodeMp3(std::span<const std::uint8_t> bytes, std::str
     if (idleReads > 1000) warning = "MP3 decoder made no progress";
   }
   if (warning.empty() && droppedFrames) warning = "MP3 holds damaged frames of another format (dropped)";
-
-  if (pcm.channels == 0 || pcm.samples.empty()) {
+  if (sinkFailed) {
+    error = "the decoded samples could not be stored";
+    return 0;
+  }
+  if (frames == 0) {
     error = warning.empty() ? "no MP3 frames found" : warning;
-    return std::nullopt;
+    return 0;
   }
-  // Whole frames only: a cut in the middle of a sample pair must not shift the channels.
-  pcm.samples.resize(pcm.Frames() * static_cast<size_t>(pcm.channels));
   if (warning.empty() && expectedFrames > 0 &&
-      static_cast<double>(pcm.Frames()) < 0.98 * static_cast<double>(expectedFrames) - 1152) {
-    warning = fmt::format("MP3 ended early ({} of {} frames)", pcm.Frames(), expectedFrames);
+      static_cast<double>(frames) < 0.98 * static_cast<double>(expectedFrames) - 1152) {
+    warning = fmt::format("MP3 ended early ({} of {} frames)", frames, expectedFrames);
   }
+  return frames;
+}
+
+std::optional<PcmBuffer> DecodeMp3(std::span<const std::uint8_t> bytes, std::string& error,
+                                   std::string& warning) {
+  PcmBuffer pcm;
+  BufferSink sink(pcm);
+  if (DecodeMp3To(bytes, sink, error, warning) == 0) return std::nullopt;
   return pcm;
 }
 

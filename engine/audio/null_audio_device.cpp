@@ -15,6 +15,7 @@ constexpr size_t kBlockFrames = 1024;
 
 NullAudioDevice::NullAudioDevice(Mixer& mixer) : mixer_(mixer), scratch_(kBlockFrames * Mixer::kChannels) {
   mixer_.SetOutputLatency(0);
+  mixer_.SetStreamWaits(true);
 }
 
 void NullAudioDevice::Advance(double seconds) {

@@ -10,7 +10,8 @@ namespace engine {
 
 class NullAudioDevice final : public AudioDevice {
  public:
-  // Sets the mixer's output latency to 0.
+  // Sets the mixer's output latency to 0; streamed voices wait for their frames (it mixes on the
+  // main thread, where the clock must be exact and repeatable).
   explicit NullAudioDevice(Mixer& mixer);
 
   [[nodiscard]] bool IsNull() const override { return true; }

@@ -2,15 +2,28 @@
 // This program counts every operator new, per thread, to hold Mix and the null device to that.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/audio/mixer.h"
 #include "engine/audio/null_audio_device.h"
+#include "engine/audio/pcm_file.h"
+#include "engine/audio/pcm_stream.h"
 #include "tests/engine/audio/test_clips.h"
 #include "tests/support/counting_new.h"
+#include "tests/support/temp_dir.h"
 
 namespace engine {
 namespace {
+
+// Two seconds: longer than a stream's ring, so it is worth streaming.
+std::vector<std::uint8_t> ToneMp3() {
+  std::ifstream in(std::string(QUIFFLE_SOURCE_DIR) + "/tests/engine/audio/fixtures/tone_stereo_44100.mp3",
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(MixerAllocations, MixingLoopsEndsAndPausesAllocatesNothing) {
   Mixer mixer;
@@ -23,6 +36,17 @@ TEST(MixerAllocations, MixingLoopsEndsAndPausesAllocatesNothing) {
   mixer.SetPitch(stretched, 1.5f);
   mixer.Play(stretched);
   mixer.PlayOneShot(test::ConstantClip(0.005, 0.3f));  // ends inside the first buffers
+  // A streamed song, started near its end so that it wraps and its ring starts again.
+  testsupport::TempDir folder{"mixer-allocations"};
+  std::string error;
+  ASSERT_TRUE(DecodeToPcmFile(ToneMp3(), 1, folder / "song.pcm", error)) << error;
+  const std::shared_ptr<PcmStream> stream = PcmStream::Open(folder / "song.pcm", error);
+  ASSERT_TRUE(stream) << error;
+  const VoiceId streamed = mixer.CreateVoice();
+  mixer.SetClip(streamed, AudioClip::FromStream(stream));
+  mixer.SetLoop(streamed, true);
+  mixer.Seek(streamed, 1.5);
+  mixer.Play(streamed);
   NullAudioDevice device(mixer);
   std::vector<float> buffer(512 * Mixer::kChannels);
 

@@ -1,6 +1,7 @@
-// The calibration popup on the real game scene, driven through the input queue: from the menu's
-// SYNC button, taps along to the click track give an offset that SAVE stores and hands to the
-// song player; the slider and its buttons set it by hand; CLOSE leaves the player on the menu.
+// The calibration popup on the real game scene, driven through the input queue: from the more
+// screen's sync row, taps along to the click track give an offset that SAVE stores and hands to
+// the song player; the slider and its buttons set it by hand; CLOSE leaves the player on the more
+// screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,8 +34,10 @@ struct CalibrationFlow : ::testing::Test {
     ASSERT_TRUE(game.BuildScene()) << game.error;
     controller = vok::application::Controller::Instance;
     ASSERT_NE(controller, nullptr);
+    ASSERT_TRUE(game.RunUntil([&] { return controller->state == State::MENU && Tappable("menu.more"); }, 30));
+    Tap("menu.more");
     ASSERT_TRUE(
-        game.RunUntil([&] { return controller->state == State::MENU && Tappable("menu.calibration"); }, 30));
+        game.RunUntil([&] { return controller->state == State::MORE && Tappable("more.calibration"); }, 3));
   }
   engine::Scene& scene() { return game.engine->scene(); }
   engine::Input& input() { return *scene().context().input; }
@@ -63,7 +66,7 @@ struct CalibrationFlow : ::testing::Test {
 };
 
 TEST_F(CalibrationFlow, TapsAlongTheClicksGiveTheOffsetThatSaveStoresAndHandsToTheBeats) {
-  Tap("menu.calibration");
+  Tap("more.calibration");
   ASSERT_TRUE(game.RunUntil([&] { return Tappable("calibration.start"); }, 3));
   EXPECT_EQ(Text("calibration.value"), "0 ms");
   Tap("calibration.start");
@@ -91,12 +94,13 @@ TEST_F(CalibrationFlow, TapsAlongTheClicksGiveTheOffsetThatSaveStoresAndHandsToT
   Tap("calibration.close");
   ASSERT_TRUE(game.RunUntil([&] { return !engine::IsShown(popup().gameObject()); }, 3));
   for (int i = 0; i < 60; ++i) game.engine->Frame();
-  EXPECT_EQ(controller->state, State::MENU) << "a tap on the popup must not start a run";
+  EXPECT_EQ(controller->state, State::MORE) << "a tap on the popup must not reach the screen behind it";
+  EXPECT_TRUE(Tappable("more.calibration"));
 }
 
 TEST_F(CalibrationFlow, TheSliderAndItsButtonsSetTheOffsetByHandWithinItsRange) {
   vok::songs::StoreAudioOffsetMs(-20);
-  Tap("menu.calibration");
+  Tap("more.calibration");
   ASSERT_TRUE(game.RunUntil([&] { return Tappable("calibration.plus"); }, 3));
   EXPECT_EQ(Text("calibration.value"), "-20 ms") << "the saved value shows";
   Tap("calibration.plus");

@@ -1,11 +1,15 @@
-// SongPlayer in a real scene on the null audio device, with a shipped song decoded from its MP3:
-// beats follow the audio clock within 10 ms under uneven frame times, each beat once per pass
-// across the loop, the play, duck and restore volumes, and a file that does not decode.
+// SongPlayer in a real scene on the null audio device, with a shipped song decoded from its MP3,
+// held in memory and streamed from its decoded file: beats follow the audio clock within 10 ms
+// under uneven frame times, each beat once per pass across the loop, the play, duck and restore
+// volumes, and a file that does not decode. Then what streaming adds: the same beats as in
+// memory, a damaged decoded file, a folder that cannot be written.
 #include "songs/song_player.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -21,6 +25,9 @@
 #include "engine/time.h"
 #include "engine/tween/tween_manager.h"
 #include "songs/music.h"
+#include "songs/streamed_song.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace vok::songs {
 namespace {
@@ -33,12 +40,17 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 const std::string kSong = std::string(QUIFFLE_SOURCE_DIR) + "/content/Audio/song_0.mp3";
 
 // The engine's frame order for what the player needs: audio, updates, tweens.
+// Streamed: decoded into `folder` and played from there.
+enum class Storage { MEMORY, STREAMED };
+
 struct SongScene {
-  SongScene() : context(MakeContext()), scene(context) {
+  explicit SongScene(Storage storage = Storage::MEMORY)
+      : storage(storage), context(MakeContext()), scene(context) {
     auto object = std::make_unique<engine::GameObject>("music");
     source = &object->AddComponent<engine::AudioSource>();
     player = &object->AddComponent<SongPlayer>();
     player->source = source;
+    if (storage == Storage::STREAMED) player->decodedFolder = folder / "decoded";
     scene.Add(std::move(object));
     audio::Music::Reload();
   }
@@ -72,8 +84,11 @@ struct SongScene {
     for (int i = 0; i < 3 && !player->analysed(); ++i) Frame(0);
     ASSERT_TRUE(decoded);
     ASSERT_TRUE(player->analysed());
+    ASSERT_EQ(player->clip().stream() != nullptr, storage == Storage::STREAMED);
   }
 
+  Storage storage;
+  testsupport::TempDir folder{"song-player"};
   engine::Time time;
   engine::Mixer mixer;
   engine::NullAudioDevice device{mixer};
@@ -108,7 +123,13 @@ struct Listener : SongPlayer::Listener {
 // Frame times between 5 and 20 ms in an uneven cycle (50 to 200 frames a second).
 constexpr double kUnevenFrames[] = {0.007, 0.020, 0.012, 0.016, 0.005, 0.020, 0.009, 0.014, 0.018, 0.011};
 
-TEST(SongPlayer, BeatsLandWithin10MsOfTheirAudioMovedByTheOffsetUnderUnevenFramesAndBehindLatency) {
+class SongPlayerOn : public testing::TestWithParam<Storage> {};
+INSTANTIATE_TEST_SUITE_P(Storage, SongPlayerOn, testing::Values(Storage::MEMORY, Storage::STREAMED),
+                         [](const auto& info) {
+                           return info.param == Storage::MEMORY ? "Memory" : "Streamed";
+                         });
+
+TEST_P(SongPlayerOn, BeatsLandWithin10MsOfTheirAudioMovedByTheOffsetUnderUnevenFramesAndBehindLatency) {
   const auto bytes = ReadFile(kSong);
   ASSERT_FALSE(bytes.empty());
   struct Case {
@@ -117,7 +138,7 @@ TEST(SongPlayer, BeatsLandWithin10MsOfTheirAudioMovedByTheOffsetUnderUnevenFrame
   // The offset adds to the device's latency; it never replaces it.
   for (const Case c : {Case{0.0, 0.0}, Case{0.045, 0.0}, Case{0.045, 0.12}, Case{0.0, -0.08}}) {
     SCOPED_TRACE(testing::Message() << "latency " << c.latency << " offset " << c.offset);
-    SongScene s;
+    SongScene s(GetParam());
     s.LoadSong(bytes);
     s.mixer.SetOutputLatency(c.latency);
     s.player->SetAudioOffset(c.offset);
@@ -138,8 +159,8 @@ TEST(SongPlayer, BeatsLandWithin10MsOfTheirAudioMovedByTheOffsetUnderUnevenFrame
   }
 }
 
-TEST(SongPlayer, EachBeatIsRaisedOncePerPassAndTheLoopStartsAgainFromTheFirst) {
-  SongScene s;
+TEST_P(SongPlayerOn, EachBeatIsRaisedOncePerPassAndTheLoopStartsAgainFromTheFirst) {
+  SongScene s(GetParam());
   s.LoadSong(ReadFile(kSong));
   Listener listener(s);
   s.player->Attach(&listener);
@@ -166,8 +187,8 @@ TEST(SongPlayer, EachBeatIsRaisedOncePerPassAndTheLoopStartsAgainFromTheFirst) {
   EXPECT_EQ(indexesByPass[2].front(), 0);
 }
 
-TEST(SongPlayer, PlayDuckAndRestoreFadeOverTwoSeconds) {
-  SongScene s;
+TEST_P(SongPlayerOn, PlayDuckAndRestoreFadeOverTwoSeconds) {
+  SongScene s(GetParam());
   s.LoadSong(ReadFile(kSong));
   EXPECT_FALSE(s.source->isPlaying());
   s.player->Play();
@@ -194,8 +215,8 @@ TEST(SongPlayer, PlayDuckAndRestoreFadeOverTwoSeconds) {
 }
 
 // Music off is silence, not a stopped song: the beats must go on.
-TEST(SongPlayer, WithMusicOffPlayPauseAndResumeRunTheSourceMuted) {
-  SongScene s;
+TEST_P(SongPlayerOn, WithMusicOffPlayPauseAndResumeRunTheSourceMuted) {
+  SongScene s(GetParam());
   s.LoadSong(ReadFile(kSong));
   audio::Music::ChangeState(&s.scene);
   ASSERT_FALSE(audio::Music::enabled());
@@ -210,8 +231,8 @@ TEST(SongPlayer, WithMusicOffPlayPauseAndResumeRunTheSourceMuted) {
   EXPECT_FALSE(s.source->mute());
 }
 
-TEST(SongPlayer, ASongThatDoesNotDecodeLeavesTheCurrentOnePlaying) {
-  SongScene s;
+TEST_P(SongPlayerOn, ASongThatDoesNotDecodeLeavesTheCurrentOnePlaying) {
+  SongScene s(GetParam());
   s.LoadSong(ReadFile(kSong));
   s.player->Play();
   for (int i = 0; i < 30; ++i) s.Frame(1.0 / 60);
@@ -229,6 +250,76 @@ TEST(SongPlayer, ASongThatDoesNotDecodeLeavesTheCurrentOnePlaying) {
     EXPECT_EQ(s.player->clip().name(), kSong);
     EXPECT_TRUE(s.player->analysed());
   }
+}
+
+TEST(StreamedSong, HasTheBeatsOfTheSameSongInMemoryAndIsNotDecodedAgainOnTheNextLoad) {
+  const auto bytes = ReadFile(kSong);
+  SongScene memory(Storage::MEMORY);
+  memory.LoadSong(bytes);
+  SongScene streamed(Storage::STREAMED);
+  streamed.LoadSong(bytes);
+  const BeatAnalysis& expected = *memory.player->analysis();
+  const BeatAnalysis& got = *streamed.player->analysis();
+  EXPECT_EQ(got.bpm, expected.bpm);
+  ASSERT_EQ(got.beats.size(), expected.beats.size());
+  for (std::size_t i = 0; i < got.beats.size(); ++i) EXPECT_EQ(got.beats[i], expected.beats[i]) << i;
+  EXPECT_EQ(streamed.player->clip().frames(), memory.player->clip().frames());
+
+  const std::string decoded = DecodedSongPath(streamed.player->decodedFolder, SongBytesKey(bytes));
+  const auto written = std::filesystem::last_write_time(decoded);
+  SongScene again(Storage::STREAMED);
+  again.player->decodedFolder = streamed.player->decodedFolder;
+  again.LoadSong(bytes);
+  EXPECT_EQ(std::filesystem::last_write_time(decoded), written) << "the decoded file is taken as it is";
+}
+
+TEST(StreamedSong, ADamagedDecodedFileIsLoggedAndDecodedAgain) {
+  const auto bytes = ReadFile(kSong);
+  SongScene s(Storage::STREAMED);
+  s.LoadSong(bytes);
+  const std::string decoded = DecodedSongPath(s.player->decodedFolder, SongBytesKey(bytes));
+  const auto whole = std::filesystem::file_size(decoded);
+  std::filesystem::resize_file(decoded, whole / 2);  // a crash or a cache cleaner cut it
+  testsupport::LogCapture log;
+  SongScene next(Storage::STREAMED);
+  next.player->decodedFolder = s.player->decodedFolder;
+  next.LoadSong(bytes);
+  EXPECT_TRUE(log.Contains("is damaged")) << "one line says what was wrong";
+  EXPECT_EQ(std::filesystem::file_size(decoded), whole);
+  EXPECT_EQ(next.player->analysis()->beats.size(), s.player->analysis()->beats.size());
+}
+
+TEST(StreamedSong, AFolderThatCannotBeWrittenKeepsTheSongInMemory) {
+  SongScene s(Storage::STREAMED);
+  std::ofstream(s.folder / "file") << "not a folder";
+  s.player->decodedFolder = s.folder / "file/decoded";
+  testsupport::LogCapture log;
+  bool ok = false;
+  s.player->Load(ReadFile(kSong), kSong, [&](bool result, const std::string&) { ok = result; });
+  s.player->WaitForWorkers();
+  for (int i = 0; i < 3 && !s.player->analysed(); ++i) s.Frame(0);
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(s.player->analysed());
+  EXPECT_NE(s.player->clip().pcm(), nullptr);
+  EXPECT_TRUE(log.Contains("held in memory"));
+}
+
+TEST(StreamedSong, OnlyTheNewestDecodedFilesAreKept) {
+  testsupport::TempDir folder{"decoded-songs"};
+  std::vector<std::string> made;
+  for (int song = 0; song < 6; ++song) {
+    // Long enough to stream; each one other bytes.
+    std::vector<std::uint8_t> bytes = ReadFile(kSong);
+    bytes.back() ^= static_cast<std::uint8_t>(song + 1);
+    std::string error;
+    ASSERT_TRUE(OpenStreamedSong(bytes, "song", folder.path(), error)) << error;
+    made.push_back(DecodedSongPath(folder.path(), SongBytesKey(bytes)));
+    // File times can be coarse: make the order plain.
+    std::filesystem::last_write_time(
+        made.back(), std::filesystem::file_time_type::clock::now() + std::chrono::seconds(song));
+  }
+  for (std::size_t i = 0; i < made.size(); ++i)
+    EXPECT_EQ(std::filesystem::exists(made[i]), i + kDecodedSongsKept >= made.size()) << i;
 }
 
 }  // namespace

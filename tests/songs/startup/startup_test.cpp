@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The downloads in a cache folder (the decoded songs have a folder of their own in it).
+std::ptrdiff_t DownloadsIn(const std::string& cache) {
+  return std::count_if(fs::directory_iterator(cache), fs::directory_iterator{},
+                       [](const fs::directory_entry& entry) { return entry.is_regular_file(); });
+}
 using vok::application::Controller;
 
 const std::string kContent = std::string(QUIFFLE_SOURCE_DIR) + "/content";
@@ -107,7 +114,7 @@ TEST_F(Startup, DownloadedSongOverLoopbackHttpIsCachedAndPlays) {
   EXPECT_EQ(loadedTitle_, "Copper Skylines");
   EXPECT_GT(beats_, 4);
   EXPECT_EQ(hits, 1);
-  EXPECT_EQ(std::distance(fs::directory_iterator(data_.path() + "/cache"), fs::directory_iterator{}), 1);
+  EXPECT_EQ(DownloadsIn(data_.path() + "/cache"), 1);
 
   Run(settings, kToMenu);
   EXPECT_EQ(state_, "MENU");
@@ -174,7 +181,7 @@ TEST_F(Startup, ADownloadThatDoesNotDecodeIsEvictedAndTheStoreFollowsTheSongThat
   EXPECT_EQ(loadedTitle_, "Marble Sunrise");
   EXPECT_EQ(selectedTitle_, "Marble Sunrise") << "the store and the title show the song that plays";
   EXPECT_EQ(hits, 1);
-  EXPECT_EQ(std::distance(fs::directory_iterator(data_.path() + "/cache"), fs::directory_iterator{}), 0);
+  EXPECT_EQ(DownloadsIn(data_.path() + "/cache"), 0);
 
   broken = false;
   SelectSong(3);

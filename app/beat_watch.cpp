@@ -55,8 +55,10 @@ void BeatWatch::Compare() {
     if (moved) ++reacted;
   }
   if (seen == 0) return;
-  totals_.shareSum += static_cast<double>(reacted) / seen;
+  const double share = static_cast<double>(reacted) / seen;
+  totals_.shareSum += share;
   totals_.beats += 1;
+  if (share >= plainShare) totals_.plainBeats += 1;
 }
 
 void BeatWatch::Update() {

@@ -31,8 +31,10 @@ class BeatWatch : public engine::Behaviour {
   struct Totals {
     double shareSum = 0;  // sum over the beats seen of the share of blocks reacting
     int beats = 0;        // beats with at least one block on screen
+    int plainBeats = 0;   // of those, the beats at which at least `plainShare` reacted
   };
   float lookAfter = 0.12f;  // a pulse grows for 0.15 s: most of it shows by then
+  float plainShare = 0.6f;  // a beat is plain to see when this share of the blocks reacts
   application::Controller::State watched = application::Controller::State::GAME;
 
   void Update() override;

@@ -36,6 +36,7 @@ std::string RunLine(const RunRecord& r) {
   if (!r.saved) line["saved"] = false;
   line["seconds"] = std::round(r.seconds * 100) / 100;
   if (r.beatShare >= 0) line["beat_share"] = std::round(r.beatShare * 1000) / 1000;
+  if (r.plainBeats >= 0) line["beat_plain"] = std::round(r.plainBeats * 1000) / 1000;
   return line.dump();
 }
 
@@ -43,6 +44,7 @@ void RunTracker::MarkEnd(const RunSnapshot& now) {
   current_.seconds = now.time - startedAt_;
   const int beats = now.beatsWatched - beatsAtStart_;
   current_.beatShare = beats > 0 ? (now.beatShareSum - shareAtStart_) / beats : -1;
+  current_.plainBeats = beats > 0 ? static_cast<double>(now.plainBeats - plainAtStart_) / beats : -1;
 }
 
 RunRecord RunTracker::Finish(const RunSnapshot& now) {
@@ -65,6 +67,7 @@ std::optional<RunRecord> RunTracker::Observe(State state, State previous, const 
         startedAt_ = now.time;
         shareAtStart_ = now.beatShareSum;
         beatsAtStart_ = now.beatsWatched;
+        plainAtStart_ = now.plainBeats;
         active_ = true;
         lost_ = false;
       }
@@ -127,6 +130,7 @@ RunSnapshot RunReport::Snapshot(const application::Controller& c) const {
   if (beats) {
     now.beatShareSum = beats->totals().shareSum;
     now.beatsWatched = beats->totals().beats;
+    now.plainBeats = beats->totals().plainBeats;
   }
   return now;
 }

@@ -32,12 +32,13 @@ struct RunRecord {
   // Of the blocks on screen at each beat of the run, the share that visibly reacted (mean over
   // the beats); < 0 when no beat was watched.
   double beatShare = -1;
+  double plainBeats = -1;  // the share of those beats at which most blocks reacted; < 0 likewise
 };
 
 // {"event":"run","run":n,"level":L,"result":"complete"|"lose","progress":P,"cause":"g-p",
-//  "score":S,"gems":G,"revives":R,"offers":O,"seconds":T,"beat_share":B}; `cause` only for a
-//  loss, "saved":false only while storage refuses saves, `beat_share` only when beats were
-//  watched.
+//  "score":S,"gems":G,"revives":R,"offers":O,"seconds":T,"beat_share":B,"beat_plain":P};
+//  `cause` only for a loss, "saved":false only while storage refuses saves, `beat_share` and
+//  `beat_plain` only when beats were watched.
 [[nodiscard]] std::string RunLine(const RunRecord& record);
 
 // What the game shows at the moment the tracker looks.
@@ -51,6 +52,7 @@ struct RunSnapshot {
   double time = 0;          // game seconds
   double beatShareSum = 0;  // the beat watch's totals so far
   int beatsWatched = 0;
+  int plainBeats = 0;
 };
 
 // Contract (feed it the state once per frame):
@@ -76,6 +78,7 @@ class RunTracker {
   double startedAt_ = 0;
   double shareAtStart_ = 0;
   int beatsAtStart_ = 0;
+  int plainAtStart_ = 0;
   bool active_ = false;
   bool lost_ = false;
   int finished_ = 0;

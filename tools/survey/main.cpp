@@ -88,22 +88,23 @@ int main(int argc, char** argv) {
 
   const engine::Resources resources(content);
   const auto bands = survey::MakeBands(runs, MeasureLevels(resources, lastLevel, draws), band);
-  std::printf("%-7s %6s %6s %6s %8s %6s %8s %5s %7s %7s %7s\n", "levels", "idle", "player", "good", "seconds",
-              "beat", "enemies", "gap", "narrow", "moving", "beatmov");
-  std::printf("%-7s %6s %6s %6s %8s %6s %8s %5s %7s %7s %7s\n", "", "%", "%", "%", "finish", "%", "/row",
-              "cells", "%", "/row", "/row");
+  std::printf("%-7s %6s %6s %6s %8s %6s %6s %8s %5s %7s %7s %7s\n", "levels", "idle", "player", "good",
+              "seconds", "beat", "plain", "enemies", "gap", "narrow", "moving", "beatmov");
+  std::printf("%-7s %6s %6s %6s %8s %6s %6s %8s %5s %7s %7s %7s\n", "", "%", "%", "%", "finish", "%", "%",
+              "/row", "cells", "%", "/row", "/row");
   for (const auto& b : bands) {
     auto rate = [&](const char* bot) {
       const auto found = b.bots.find(bot);
       return found == b.bots.end() ? std::string("-")
                                    : std::to_string(static_cast<int>(found->second.percent() + 0.5));
     };
-    const std::string beat =
-        b.beatShare < 0 ? "-" : std::to_string(static_cast<int>(b.beatShare * 100 + 0.5));
-    std::printf("%3d-%-3d %6s %6s %6s %8.1f %6s %8.2f %5.2f %7.0f %7.3f %7.3f\n", b.first, b.last,
+    auto percent = [](double share) {
+      return share < 0 ? std::string("-") : std::to_string(static_cast<int>(share * 100 + 0.5));
+    };
+    std::printf("%3d-%-3d %6s %6s %6s %8.1f %6s %6s %8.2f %5.2f %7.0f %7.3f %7.3f\n", b.first, b.last,
                 rate("idle").c_str(), rate("player").c_str(), rate("good").c_str(), b.secondsToFinish,
-                beat.c_str(), b.enemiesPerRow, b.gapCells, b.narrowShare * 100, b.movingPerRow,
-                b.beatMovingPerRow);
+                percent(b.beatShare).c_str(), percent(b.plainBeats).c_str(), b.enemiesPerRow, b.gapCells,
+                b.narrowShare * 100, b.movingPerRow, b.beatMovingPerRow);
   }
   const auto problems = survey::CheckCurve(runs);
   for (const auto& p : problems) std::printf("curve: %s\n", p.c_str());

@@ -87,6 +87,7 @@ std::optional<RunResult> ReadResultLine(std::string_view line) {
   r.complete = r.finished && rest.find("\"result\":\"complete\"") != std::string::npos;
   if (const auto s = Field(rest, "seconds")) r.seconds = *s;
   if (const auto b = Field(rest, "beat_share")) r.beatShare = *b;
+  if (const auto p = Field(rest, "beat_plain")) r.plainBeats = *p;
   return r;
 }
 
@@ -142,8 +143,8 @@ std::vector<Band> MakeBands(const std::vector<RunResult>& runs,
     Band band;
     band.first = first;
     band.last = first + bandSize - 1;
-    double goodSeconds = 0, anySeconds = 0, shareSum = 0;
-    int goodDone = 0, anyDone = 0, shares = 0;
+    double goodSeconds = 0, anySeconds = 0, shareSum = 0, plainSum = 0;
+    int goodDone = 0, anyDone = 0, shares = 0, plains = 0;
     for (const RunResult& r : runs) {
       if (r.level < band.first || r.level > band.last) continue;
       Rate& rate = band.bots[r.bot];
@@ -161,9 +162,14 @@ std::vector<Band> MakeBands(const std::vector<RunResult>& runs,
         shareSum += r.beatShare;
         shares += 1;
       }
+      if (r.plainBeats >= 0) {
+        plainSum += r.plainBeats;
+        plains += 1;
+      }
     }
     band.secondsToFinish = goodDone ? goodSeconds / goodDone : anyDone ? anySeconds / anyDone : 0;
     if (shares) band.beatShare = shareSum / shares;
+    if (plains) band.plainBeats = plainSum / plains;
     double rows = 0, enemies = 0, enemyRows = 0, gaps = 0, narrow = 0, moving = 0, beatMoving = 0;
     for (auto it = shapes.lower_bound(band.first); it != shapes.end() && it->first <= band.last; ++it) {
       for (const LevelShape& s : it->second) {

@@ -21,7 +21,8 @@ struct RunResult {
   bool finished = false;  // the game printed a run line
   bool complete = false;
   double seconds = 0;
-  double beatShare = -1;  // < 0: not reported
+  double beatShare = -1;   // < 0: not reported
+  double plainBeats = -1;  // the share of beats at which most blocks on screen reacted; < 0: not reported
 };
 
 // Nothing for a line that does not read (a short line, a level or seed that is not a number).
@@ -51,6 +52,7 @@ struct Band {
   std::map<std::string, Rate> bots;  // by bot name
   double secondsToFinish = 0;        // mean over the completed runs of the good bot (else of any bot)
   double beatShare = -1;             // mean over the runs that report it; < 0 when none do
+  double plainBeats = -1;            // likewise
   double enemiesPerRow = 0;
   double gapCells = 0;     // mean widest free run over rows with enemies
   double narrowShare = 0;  // of rows with enemies, those left two cells or fewer

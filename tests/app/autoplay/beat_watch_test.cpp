@@ -21,6 +21,7 @@ TEST(BeatWatch, MostBlocksOnScreenReactToEachBeatOfARun) {
     EXPECT_GT(watch.totals().beats, 5) << "level " << level << ": beats with blocks on screen";
     EXPECT_GE(run.beatShare, 0.6) << "level " << level << ": " << game.lines.front();
     EXPECT_LE(run.beatShare, 1.0);
+    EXPECT_GE(run.plainBeats, 0.9) << "level " << level << ": nearly every beat plain to see";
   }
 }
 
@@ -35,6 +36,7 @@ TEST(BeatWatch, MostBlocksOfTheMenuTrackReactToEachBeat) {
   const auto& totals = watch.totals();
   ASSERT_GT(totals.beats, 10) << "beats with blocks on screen in the menu";
   EXPECT_GE(totals.shareSum / totals.beats, 0.6);
+  EXPECT_GE(totals.plainBeats, totals.beats * 9 / 10) << "nearly every beat plain to see";
 }
 
 }  // namespace

@@ -75,26 +75,32 @@ TEST(RunTracker, AcceptedReviveContinuesTheRunAndCountsIt) {
 
 TEST(RunTracker, TimesARunToItsLastLossAndAveragesItsBeatsOnly) {
   RunTracker tracker;
-  // The watch had seen 4 beats before the run; the run adds 3 beats of shares 0.5, 1 and 0.
-  const auto runs =
-      Play(tracker, {
-                        {State::GAME, State::PREPARE, {.time = 10, .beatShareSum = 2, .beatsWatched = 4}},
-                        {State::LOSE, State::GAME, {.time = 12, .beatShareSum = 2.5, .beatsWatched = 5}},
-                        {State::REVIVE, State::LOSE, {.time = 13}},
-                        {State::PREPARE, State::REVIVE, {.time = 14}},
-                        {State::GAME, State::PREPARE, {.time = 15}},
-                        {State::LOSE, State::GAME, {.time = 19.5, .beatShareSum = 3.5, .beatsWatched = 7}},
-                        {State::PREPARE, State::LOSE, {.time = 22}},
-                    });
+  // The watch had seen 4 beats (3 plain) before the run; the run adds 3 beats of shares 0.5, 1
+  // and 0, one of them plain.
+  const auto runs = Play(
+      tracker,
+      {
+          {State::GAME, State::PREPARE, {.time = 10, .beatShareSum = 2, .beatsWatched = 4, .plainBeats = 3}},
+          {State::LOSE, State::GAME, {.time = 12, .beatShareSum = 2.5, .beatsWatched = 5, .plainBeats = 3}},
+          {State::REVIVE, State::LOSE, {.time = 13}},
+          {State::PREPARE, State::REVIVE, {.time = 14}},
+          {State::GAME, State::PREPARE, {.time = 15}},
+          {State::LOSE, State::GAME, {.time = 19.5, .beatShareSum = 3.5, .beatsWatched = 7, .plainBeats = 4}},
+          {State::PREPARE, State::LOSE, {.time = 22}},
+      });
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_DOUBLE_EQ(runs[0].seconds, 9.5) << "from the start to the loss that ended it";
   EXPECT_DOUBLE_EQ(runs[0].beatShare, 0.5);
+  EXPECT_DOUBLE_EQ(runs[0].plainBeats, 1.0 / 3);
   const auto unwatched =
       Play(tracker, {{State::GAME, State::PREPARE, {.time = 30, .beatShareSum = 3.5, .beatsWatched = 7}},
                      {State::COMPLETE, State::GAME, {.time = 31, .beatShareSum = 3.5, .beatsWatched = 7}}});
   ASSERT_EQ(unwatched.size(), 1u);
   EXPECT_LT(unwatched[0].beatShare, 0) << "no beat watched: no share";
-  EXPECT_EQ(nlohmann::json::parse(RunLine(unwatched[0])).contains("beat_share"), false);
+  EXPECT_LT(unwatched[0].plainBeats, 0);
+  const auto line = nlohmann::json::parse(RunLine(unwatched[0]));
+  EXPECT_EQ(line.contains("beat_share"), false);
+  EXPECT_EQ(line.contains("beat_plain"), false);
 }
 
 TEST(RunTracker, RunLeftThroughThePauseMenuIsNotAFinishedRun) {

@@ -15,15 +15,16 @@ TEST(SurveyResults, ReadsTheBotLevelSeedAndTheRunLine) {
   struct Case {
     const char* line;
     bool reads, finished, complete;
-    double seconds, share;
+    double seconds, share, plain;
   };
   const Case cases[] = {
-      {R"(player 12 3 {"event":"run","level":12,"result":"complete","seconds":41.5,"beat_share":0.72})", true,
-       true, true, 41.5, 0.72},
-      {R"(idle 4 1 {"event":"run","level":4,"result":"lose","seconds":3.25})", true, true, false, 3.25, -1},
-      {"good 7 2 none", true, false, false, 0, -1},  // the game printed no run line
-      {"good x 2 none", false, false, false, 0, -1},
-      {"good 7", false, false, false, 0, -1},
+      {R"(player 12 3 {"event":"run","level":12,"result":"complete","seconds":41.5,"beat_share":0.72,"beat_plain":0.9})",
+       true, true, true, 41.5, 0.72, 0.9},
+      {R"(idle 4 1 {"event":"run","level":4,"result":"lose","seconds":3.25})", true, true, false, 3.25, -1,
+       -1},
+      {"good 7 2 none", true, false, false, 0, -1, -1},  // the game printed no run line
+      {"good x 2 none", false, false, false, 0, -1, -1},
+      {"good 7", false, false, false, 0, -1, -1},
   };
   for (const Case& c : cases) {
     const auto run = ReadResultLine(c.line);
@@ -33,6 +34,7 @@ TEST(SurveyResults, ReadsTheBotLevelSeedAndTheRunLine) {
     EXPECT_EQ(run->complete, c.complete) << c.line;
     EXPECT_DOUBLE_EQ(run->seconds, c.seconds) << c.line;
     EXPECT_DOUBLE_EQ(run->beatShare, c.share) << c.line;
+    EXPECT_DOUBLE_EQ(run->plainBeats, c.plain) << c.line;
   }
 }
 
@@ -60,11 +62,12 @@ TEST(SurveyShapes, CountsEnemiesGapsAndMovers) {
 
 TEST(SurveyBands, GatherRatesTimesAndLayoutsByBand) {
   std::vector<RunResult> runs;
-  auto add = [&](const char* bot, int level, bool complete, double seconds, double share = -1) {
-    runs.push_back({bot, level, 1, true, complete, seconds, share});
+  auto add = [&](const char* bot, int level, bool complete, double seconds, double share = -1,
+                 double plain = -1) {
+    runs.push_back({bot, level, 1, true, complete, seconds, share, plain});
   };
-  add("player", 0, true, 10, 0.8);
-  add("player", 1, false, 4, 0.6);
+  add("player", 0, true, 10, 0.8, 1);
+  add("player", 1, false, 4, 0.6, 0.5);
   add("good", 0, true, 12);
   add("good", 1, true, 14);
   add("player", 2, true, 20, 0.5);  // the second band
@@ -84,6 +87,7 @@ TEST(SurveyBands, GatherRatesTimesAndLayoutsByBand) {
   EXPECT_DOUBLE_EQ(first.bots.at("good").percent(), 100);
   EXPECT_DOUBLE_EQ(first.secondsToFinish, 13) << "the good bot's finishing times";
   EXPECT_DOUBLE_EQ(first.beatShare, 0.7);
+  EXPECT_DOUBLE_EQ(first.plainBeats, 0.75);
   EXPECT_DOUBLE_EQ(first.enemiesPerRow, 8.0 / 40) << "pooled over the band's rows, not a mean of levels";
   EXPECT_DOUBLE_EQ(first.gapCells, 3);
   EXPECT_DOUBLE_EQ(first.narrowShare, 0.5);

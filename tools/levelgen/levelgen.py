@@ -134,43 +134,110 @@ def parts_of(patterns):
 # The map: levels 0 to 99 are described, so the step into the levels composed at random (100 on)
 # is no cliff. Each level draws from a pool of parts that grows, easiest first, as the level
 # number rises; the pool and the number of parts are chosen so that the player-like bot's
-# expected completion follows TARGET, from the parts' measured pass rates (part_measures.txt).
+# expected completion follows target(), from the parts' pass rates measured alone
+# (part_measures.txt) and in surveyed levels (part_in_level.txt).
 LEVELS = 100
 FIRST_PARTS = 3            # parts of level 1
+LONGEST = 14               # parts of the longest described level, from level LONGEST_FROM on
+LONGEST_FROM = 40
 RANDOM_GROUP_COUNTS = (25, 35, 11)  # "part_count": what a random level draws from
 TEACH_FRIENDS = (26, 27)   # group 0: friends to push
 TEACH_ENEMY = 29           # group 0: one enemy in the ball's lane
 # Parts that end a run that never steers (an enemy in the ball's starting lane) and that a
 # player passes: every level from 2 on starts with one, so the idle bot loses from level 2.
 GATES = {0: (4, 5)}
-# Parts play harder in a level than alone: the next part's first row follows two rows after a
-# part's last, and a long level tires the bot's luck. Measured on surveyed levels, a part's
-# failure in a level counts about this many times its failure alone.
-CALIBRATION = 3.0
+# A part plays harder in a level than alone (the next part follows two rows after its last, and
+# a long level tires the bot's luck). Surveyed levels tell how often each part ends a run there
+# (part_in_level.txt, from tools/levelgen/fit.py); until a part has been met often, its rate
+# alone stands in, to the power CALIBRATION, less a little for each enemy and each patrol: one
+# more chance to slip that three copies of a part alone show too rarely. CALIBRATION and
+# PER_ENEMY were fitted by likelihood on the first survey; PER_MOVER also orders the parts with
+# patrols after the still ones. PRIOR_WEIGHT is how many meetings the stand-in counts for.
+CALIBRATION = 1.5
+PER_ENEMY = 0.006
+PER_MOVER = 0.03
+PRIOR_WEIGHT = 4.0
 # Parts the map leaves out: with enemies that a shoved block can move, the good bot sometimes
 # pushes one of these drawn-role rows into its own way at the end of a long level. Random levels
 # still draw them.
 LEFT_OUT = {(1, 10), (1, 11)}
+# The last described level's aim. A random level's rate for the player-like bot is near zero;
+# ending the map at this leaves a step below the 15 points a level may fall.
+LAST_AIM = 0.10
 ENEMY_TOKENS = {"e": 1, "E": 1, "r": 0.5, "R": 0.5, "By": 1, "Bxy": 1, "tall": 1, "wr": 2, "wl": 2,
                 "rot": 1, "grp": 3, "mv": 1, "mvs": 1, "mz": 1, "S3": 3, "S4": 3, "S6": 1.5, "S7": 3}
 
 
-def read_measures(path, enemy_counts, mover_counts):
+def read_measures(path, enemy_counts, mover_counts, per_enemy=PER_ENEMY, per_mover=PER_MOVER):
+    """Each part's pass rate alone, per copy, for the player-like bot."""
     measures = {}
     with open(path) as f:
         for line in f:
             if line.startswith("#") or not line.strip():
                 continue
-            g, i, done, runs, idle_done, idle_runs = (int(v) for v in line.split())
+            g, i, done, runs, _idle_done, _idle_runs = (int(v) for v in line.split())
             # Each run played the part three times; a small prior keeps an unbeaten part short
-            # of certain (levels of unbeaten parts lose about one run in a hundred per part).
+            # of certain.
             per_run = (done + 0.25) / (runs + 0.5)
-            # Unbeaten parts are not all alike: each enemy is one more chance to slip.
-            # A patrol meets the ball at any point of its way in a level; three copies in a row
-            # met it at few: alone, a part with patrols looked easier than it plays.
-            measures[(g, i)] = (per_run ** (1 / 3) * (1 - 0.002 * enemy_counts.get((g, i), 0))
-                                * (1 - 0.03 * mover_counts.get((g, i), 0)))
+            measures[(g, i)] = (per_run ** (1 / 3) * max(0.0, 1 - per_enemy * enemy_counts.get((g, i), 0))
+                                * max(0.0, 1 - per_mover * mover_counts.get((g, i), 0)))
     return measures
+
+
+def read_description(text):
+    """A level's draws as (group, count, candidates), as the game reads them."""
+    draws = []
+    for section in text.split(";"):
+        for group, spec in enumerate(section.split("|")):
+            if spec.strip():
+                count, candidates = spec.split(",")
+                draws.append((group, int(count), [int(i) for i in candidates.split("-")]))
+    return draws
+
+
+def read_in_level(path):
+    """Per part, the runs it ended in surveyed levels and how often it was met there (weighted
+    by the level's length, see length_weight()), and the slope of that weight."""
+    losses, met, slope = {}, {}, 0.0
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                fields = line.split()
+                if line.startswith("#") or not fields:
+                    continue
+                if fields[0] == "slope":
+                    slope = float(fields[1])
+                    continue
+                losses[(int(fields[0]), int(fields[1]))] = int(fields[2])
+                met[(int(fields[0]), int(fields[1]))] = float(fields[3])
+    return losses, met, slope
+
+
+def length_weight(text, slope):
+    # The same part ends more runs in a longer level: a ball steered long has drifted further
+    # and met more of the friends it shoved about.
+    return math.exp(slope * (sum(count for _g, count, _c in read_description(text)) - 15))
+
+
+def hazards(measures, losses, met, slope):
+    """Each part's chance to end a run in a level of 15 parts, from the surveyed losses per
+    (weighted) meeting, the rate alone standing in for PRIOR_WEIGHT meetings; and the slope."""
+    rates = {}
+    for part, alone in measures.items():
+        prior = -CALIBRATION * math.log(max(alone, 1e-6))
+        rates[part] = (losses.get(part, 0) + PRIOR_WEIGHT * prior) / (met.get(part, 0.0) + PRIOR_WEIGHT)
+    return rates, slope
+
+
+def expected_rate(text, hazard):
+    """The player-like bot's expected completion of a described level: each drawn part is one of
+    its candidates at random, each passed on its own."""
+    rates, slope = hazard
+    weight = length_weight(text, slope)
+    rate = 1.0
+    for group, count, candidates in read_description(text):
+        rate *= (sum(math.exp(-rates[(group, i)] * weight) for i in candidates) / len(candidates)) ** count
+    return rate
 
 
 def enemies_of(rows):
@@ -178,15 +245,15 @@ def enemies_of(rows):
 
 
 def target(level):
-    # About 95% at levels 0-4, 50% at 45-49, then on down to what a random level gives.
+    # About 95% at levels 0-4, 50% at 45-49, then on down towards what a random level gives.
     if level <= 4:
         return 0.95
     if level <= 47:
         return 0.95 - 0.45 * (level - 4) / 43
-    return None  # filled in by main() once the random levels' rate is known
+    return 0.50 + (LAST_AIM - 0.50) * (level - 47) / (LEVELS - 1 - 47)
 
 
-def random_level_rate(measures, trials=4000):
+def random_level_rate(hazard, trials=4000):
     import random
     rng = random.Random(7)
     total = 0.0
@@ -196,14 +263,17 @@ def random_level_rate(measures, trials=4000):
         for _segment in range(5):
             for g, n in enumerate(counts):
                 for _ in range(n):
-                    rate *= measures.get((g, rng.randint(0, RANDOM_GROUP_COUNTS[g])), 0.0)
+                    rates, slope = hazard
+                    part = (g, rng.randint(0, RANDOM_GROUP_COUNTS[g]))
+                    rate *= math.exp(-rates.get(part, 10) * math.exp(slope * (35 - 15)))
         total += rate
     return total / trials
 
 
 def part_count(level):
-    # From FIRST_PARTS to a random level's 35 by level 99: length grows with the level.
-    return round(FIRST_PARTS + (level - 1) * (35 - FIRST_PARTS) / (LEVELS - 2))
+    # Length grows with the level up to about twenty seconds a run; past that, harder parts make
+    # a level harder, not more of them (a long level tires more than it teaches).
+    return round(FIRST_PARTS + min(1, (level - 1) / (LONGEST_FROM - 1)) * (LONGEST - FIRST_PARTS))
 
 
 def candidates(order, size):
@@ -213,50 +283,26 @@ def candidates(order, size):
     return by_group
 
 
-def expected(pool, measures, n):
-    mean = sum(measures[p] for p in pool) / len(pool)
-    return mean ** (n * CALIBRATION)
-
-
 def pool_size(level, total):
     # The pool of parts grows steadily from the easiest few to every part by level 99, so the
     # parts' density and tricks only grow.
     return min(total, 4 + round((level - 1) * (total - 4) / (LEVELS - 2)))
 
 
-def describe(level, order, measures, goal):
-    """The level's description and its expected completion for the player-like bot."""
-    if level == 0:
-        describe.last_size = 0
-    if level == 0:
-        friends = "-".join(str(i) for i in TEACH_FRIENDS)
-        return f"1,{friends};1,{TEACH_ENEMY}", 1.0, 2
-    gate_rate = min(measures[(0, i)] for i in GATES[0]) if level >= 2 else 1.0
-    size = max(pool_size(level, len(order)), describe.last_size)
-    longest = part_count(level)
-    # As many parts as the goal allows, up to the level's length: past that the pool reaches
-    # further into harder parts instead.
-    while True:
-        mean = sum(measures[p] for p in order[:size]) / size
-        rest = round(math.log(goal / gate_rate) / math.log(mean) / CALIBRATION) if mean < 1 else longest
-        if rest <= longest or size >= len(order):
-            break
-        size += 1
-    rest = max(2, min(rest, longest))
-    describe.last_size = size
-    pool = candidates(order, size)
+def description(level, pool, size, count):
+    """Level text: the gate (from level 2), then `count` parts from the pool in up to five
+    sections, like a random level, each drawing from every group of the pool in turn."""
     sections = []
     if level >= 2:
         sections.append("1," + "-".join(str(i) for i in GATES[0]))
     groups = sorted(pool)
     share = {g: len(pool[g]) / size for g in groups}
-    counts = {g: round(rest * share[g]) for g in groups}
-    while sum(counts.values()) < rest:
-        counts[max(groups, key=lambda g: share[g] * rest - counts[g])] += 1
-    while sum(counts.values()) > rest:
-        counts[max(groups, key=lambda g: counts[g] - share[g] * rest)] -= 1
-    # Up to five sections, like a random level, each drawing from every group of the pool in turn.
-    section_count = min(5, max(1, rest // 3))
+    counts = {g: round(count * share[g]) for g in groups}
+    while sum(counts.values()) < count:
+        counts[max(groups, key=lambda g: share[g] * count - counts[g])] += 1
+    while sum(counts.values()) > count:
+        counts[max(groups, key=lambda g: counts[g] - share[g] * count)] -= 1
+    section_count = min(5, max(1, count // 3))
     for k in range(section_count):
         specs = ["", "", ""]
         for g in groups:
@@ -264,7 +310,41 @@ def describe(level, order, measures, goal):
             if take:
                 specs[g] = f"{take}," + "-".join(str(i) for i in pool[g])
         sections.append("|".join(specs).rstrip("|"))
-    return ";".join(sections), gate_rate * mean ** (rest * CALIBRATION), rest + (1 if level >= 2 else 0)
+    return ";".join(sections)
+
+
+def describe(level, order, hazard, goal, last_size):
+    """The level's description, its expected completion, its part count and its pool size."""
+    if level == 0:
+        friends = "-".join(str(i) for i in TEACH_FRIENDS)
+        text = f"1,{friends};1,{TEACH_ENEMY}"
+        return text, expected_rate(text, hazard), 2, 0
+    size = max(pool_size(level, len(order)), last_size)
+    longest = part_count(level)
+    # As many parts as bring the expected rate nearest the goal, up to the level's length: past
+    # that the pool reaches further into harder parts instead.
+    while True:
+        pool = candidates(order, size)
+        options = [(description(level, pool, size, n), n) for n in range(2, longest + 1)]
+        hardest = min(expected_rate(text, hazard) for text, _n in options)
+        if hardest <= goal or size >= len(order):
+            text, count = min(options, key=lambda o: abs(expected_rate(o[0], hazard) - goal))
+            return text, expected_rate(text, hazard), count + (1 if level >= 2 else 0), size
+        size += 1
+
+
+MEASURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "part_measures.txt")
+IN_LEVEL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "part_in_level.txt")
+
+
+def part_counts():
+    """Each part's enemies and patrols, by (group, index)."""
+    enemy_counts, mover_counts = {}, {}
+    for group, patterns in enumerate([GROUP0, GROUP1, GROUP2]):
+        for index, rows in enumerate(parts_of(patterns)):
+            enemy_counts[(group, index)] = enemies_of(rows)
+            mover_counts[(group, index)] = sum(t in ("mv", "mvs", "mz") for row in rows for t in row)
+    return enemy_counts, mover_counts
 
 
 def main():
@@ -279,24 +359,20 @@ def main():
             with open(os.path.join(folder, f"__{index}"), "w", newline="\n") as f:
                 f.write(part_text(rows, STYLES[(index // 2) % len(STYLES)]))
         counts.append(len(generated) - 1)
-    enemy_counts, mover_counts = {}, {}
-    for group, patterns in enumerate([GROUP0, GROUP1, GROUP2]):
-        for index, rows in enumerate(parts_of(patterns)):
-            enemy_counts[(group, index)] = enemies_of(rows)
-            mover_counts[(group, index)] = sum(t in ("mv", "mvs", "mz") for row in rows for t in row)
-    measures = read_measures(os.path.join(os.path.dirname(os.path.abspath(__file__)), "part_measures.txt"),
-                             enemy_counts, mover_counts)
-    # Easiest first; among parts as easy, the emptier first, so density only grows.
-    usable = [p for p in measures
+    enemy_counts, mover_counts = part_counts()
+    alone = read_measures(MEASURES, enemy_counts, mover_counts)
+    hazard = hazards(alone, *read_in_level(IN_LEVEL))
+    # Easiest alone first; among parts as easy, the emptier first, so density only grows. (The
+    # losses in levels are too few per part to order by: an unlucky sparse part would go last.)
+    usable = [p for p in alone
               if (p[1] not in (TEACH_FRIENDS + (TEACH_ENEMY,)) or p[0] != 0) and p not in LEFT_OUT]
-    order = sorted(usable, key=lambda p: (-round(measures[p], 3), enemy_counts[p], p))
-    random_rate = random_level_rate(measures)
+    order = sorted(usable, key=lambda p: (-round(alone[p], 3), enemy_counts[p], p))
+    random_rate = random_level_rate(hazard)
     lines = []
+    size = 0
     for level in range(LEVELS):
         goal = target(level)
-        if goal is None:
-            goal = 0.50 + (random_rate - 0.50) * (level - 47) / (LEVELS - 47)
-        text, rate, parts = describe(level, order, measures, goal)
+        text, rate, parts, size = describe(level, order, hazard, goal, size)
         lines.append(text)
         print(f"level {level:3d}: {parts:2d} parts, aim {goal:.2f}, expected {rate:.2f}", file=sys.stderr)
     os.makedirs(os.path.join(root, "Levels"), exist_ok=True)

@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+# fit: measures how often each part stops the player-like bot inside surveyed levels, where parts
+# play harder than alone. Give it each map a survey played and the survey's run lines
+# (tools/survey/play.sh); it writes, per part, the losses it caused and how many times the bot
+# met it (an expected count: the map draws parts at random), weighted by how much harder a part
+# plays in a longer level (the slope that best explains the surveys' outcomes); levelgen reads
+# them from part_in_level.txt. Not part of the tests.
+#
+#   python3 tools/levelgen/fit.py MAP RUNS [MAP RUNS ...] > tools/levelgen/part_in_level.txt
+import json
+import math
+import sys
+
+import levelgen
+
+
+def read_runs(path):
+    """The player-like bot's runs as (level, completed, share of the level reached, cause)."""
+    runs = []
+    with open(path) as f:
+        for line in f:
+            fields = line.split(maxsplit=3)
+            if len(fields) < 4 or fields[0] != "player" or not fields[1].isdigit():
+                continue
+            try:
+                run = json.loads(fields[3])
+            except json.JSONDecodeError:
+                print(f"fit: left out a line that does not read: {line.strip()}", file=sys.stderr)
+                continue
+            done = run.get("result") == "complete"
+            reached = 1.0 if done else min(1.0, max(0.0, run.get("progress", 0) / 100))
+            runs.append((int(fields[1]), done, reached, run.get("cause")))
+    return runs
+
+
+def tally(texts, runs, slope, losses, met):
+    """Adds each run's losses and (weighted) meetings of parts to the tallies."""
+    for level, done, reached, cause in runs:
+        if level >= len(texts):
+            continue
+        weight = levelgen.length_weight(texts[level], slope)
+        for group, count, candidates in levelgen.read_description(texts[level]):
+            for i in candidates:
+                met[(group, i)] = met.get((group, i), 0.0) + weight * reached * count / len(candidates)
+        if not done and cause:
+            group, index = (int(v) for v in cause.split("-"))
+            losses[(group, index)] = losses.get((group, index), 0) + 1
+
+
+def fitted(surveys, measures, slope):
+    """The tallies at this slope and the log-likelihood of the surveyed outcomes under them."""
+    losses, met = {}, {}
+    for texts, runs in surveys:
+        tally(texts, runs, slope, losses, met)
+    hazard = levelgen.hazards(measures, losses, met, slope)
+    score = 0.0
+    for texts, runs in surveys:
+        for level, done, _reached, _cause in runs:
+            if level < len(texts):
+                p = min(max(levelgen.expected_rate(texts[level], hazard), 1e-4), 1 - 1e-4)
+                score += math.log(p if done else 1 - p)
+    return score, losses, met, hazard
+
+
+def main():
+    if len(sys.argv) < 3 or len(sys.argv) % 2 == 0:
+        sys.exit("usage: fit.py MAP RUNS [MAP RUNS ...]")
+    surveys = []
+    for map_path, runs_path in zip(sys.argv[1::2], sys.argv[2::2]):
+        with open(map_path) as f:
+            surveys.append(([t.strip() for t in f.read().split("#")], read_runs(runs_path)))
+    enemy_counts, mover_counts = levelgen.part_counts()
+    measures = levelgen.read_measures(levelgen.MEASURES, enemy_counts, mover_counts)
+    score, losses, met, hazard, slope = max(
+        (fitted(surveys, measures, slope) + (slope,) for slope in [0.005 * k for k in range(21)]),
+        key=lambda f: f[0])
+    print("# Measured by tools/levelgen/fit.py on surveyed levels: group, index, runs the part ended,")
+    print("# times the player-like bot met it (expected from the map's draws, weighted by the level's length).")
+    print(f"slope {slope:.3f}")
+    for part in sorted(set(met) | set(losses)):
+        print(f"{part[0]} {part[1]} {losses.get(part, 0)} {met.get(part, 0.0):.1f}")
+    # How well the tallies explain the surveys they came from, band by band.
+    print(f"fit: slope {slope:.3f}, log-likelihood {score:.1f}", file=sys.stderr)
+    for texts, runs in surveys:
+        for first in range(0, max(r[0] for r in runs) + 1, 5):
+            band = [r for r in runs if first <= r[0] < first + 5 and r[0] < len(texts)]
+            if band:
+                seen = sum(r[1] for r in band) / len(band)
+                model = sum(levelgen.expected_rate(texts[r[0]], hazard) for r in band) / len(band)
+                print(f"fit: levels {first:2d}-{first + 4:2d}: seen {100 * seen:3.0f}%, "
+                      f"expected {100 * model:3.0f}%", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

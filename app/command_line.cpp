@@ -38,6 +38,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, int& exitCode
       ->check(CLI::IsMember({"auto", "none", "wifi", "carrier"}));
   app.add_option("--ads", cl.ads, "Script the stand-in ad network: fill, nofill or fail")
       ->check(CLI::IsMember({"fill", "nofill", "fail"}));
+  app.add_option("--services", cl.services,
+                 "Game services: local (a local player, signed in) or none (sign-in refused)")
+      ->check(CLI::IsMember({"local", "none"}));
   app.add_option("--screenshot", cl.screenshot, "With a window: save the last frame as PNG");
   app.add_option("--analyse", cl.analyse, "Print the beat analysis of an audio file as JSON and exit");
   app.add_option("--script", cl.script,

@@ -23,6 +23,7 @@ struct CommandLine {
   std::string bot = "good";
   std::string network = "auto";
   std::string ads;
+  std::string services = "local";
   std::string screenshot;
   std::string analyse;
   std::string script;

@@ -53,6 +53,7 @@ LaunchOptions ToLaunchOptions(const CommandLine& cl, const std::string& content,
   o.seed = cl.seed;
   o.network = cl.network;
   o.ads = cl.ads;
+  o.services = cl.services;
   o.headless = cl.headless;
   o.autoplay = cl.autoplay;
   o.bot = cl.bot;

@@ -56,7 +56,7 @@ install(FILES content/Fonts/DejaVuSans-Bold.LICENSE.txt DESTINATION ${quiffle_do
 set(quiffle_licensed_packages
   libsdl2-dev libepoxy-dev libbullet-dev libmpg123-dev libkissfft-dev libcurl4-openssl-dev
   libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libstb-dev libfreetype-dev libcli11-dev
-  libglm-dev)
+  libglm-dev libsystemd-dev)
 foreach(package ${quiffle_licensed_packages})
   set(copyright /usr/share/doc/${package}/copyright)
   if(EXISTS ${copyright})

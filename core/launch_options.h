@@ -15,8 +15,9 @@ struct LaunchOptions {
   std::string settingsFile;  // overrides content/Json/settings.json when set
   std::string remote;        // file:// or http(s):// address, or a plain file path
   std::optional<std::uint32_t> seed;
-  std::string network = "auto";  // auto | none | wifi | carrier
-  std::string ads = "";          // "" (settings) | fill | nofill | fail
+  std::string network = "auto";    // auto | none | wifi | carrier
+  std::string ads = "";            // "" (settings) | fill | nofill | fail
+  std::string services = "local";  // local | none (the game-services stand-in refuses sign-in)
   bool headless = false;
   bool autoplay = false;
   std::string bot = "good";  // good | idle

@@ -13,6 +13,7 @@
 #include "gameplay/generator.h"
 #include "platform/ad.h"
 #include "platform/internet.h"
+#include "platform/services.h"
 #include "rewards/controller_missions.h"
 #include "rewards/wheel.h"
 #include "screens/controller_notifications.h"
@@ -144,6 +145,7 @@ void GameFlow::OnComplete() {
   Controller& c = c_;
   Counter& counter = *c.counter;
   counter.values.levelProgress.progress = counter.values.levelProgress.max;
+  const int playedLevel = counter.values.level;
   {
     // The gems and the level they pay for are saved together or not at all.
     const Storage::Transaction completion;
@@ -152,6 +154,7 @@ void GameFlow::OnComplete() {
     c.controllers.mission->OnLevelCurrency(10);
     counter.Save();
   }
+  platform::Services::UpdateLeaderboard(0, counter.values.score.current, playedLevel, {});
   FadeBackground(0.5f, 1);
   if (counter.displayLevelProgress) counter.displayLevelProgress->Hide();
   c.cameras.main->SetSpeed(0);

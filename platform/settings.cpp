@@ -100,6 +100,10 @@ void Settings::OnApplicationPause(bool paused) {
   platform::SocialManager::Instance().OnApplicationPause(paused);
 }
 
+void Settings::Update() {
+  platform::LocalNotification::Update();
+}
+
 void Settings::SendMessage(std::string_view method, std::string_view text) {
   if (method == "native_OnPromotionSuccess")
     Ad::OnPromotionSuccess();

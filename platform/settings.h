@@ -34,6 +34,8 @@ class Settings final : public engine::Behaviour, public BuildSettings {
   // remote fetch, stamp the session times, write the settings block to the log.
   void Awake() override;
   void OnApplicationPause(bool paused) override;
+  // While the app is in the background, shows the reminders that fall due.
+  void Update() override;
   // A message the platform plug-in sends by method name (its text argument is ignored).
   void SendMessage(std::string_view method, std::string_view text);
 

@@ -21,6 +21,7 @@
 #include "gameplay/display_level_progress.h"
 #include "rewards/wheel.h"
 #include "scene/build_calibration.h"
+#include "scene/build_leaderboard.h"
 #include "scene/build_more.h"
 #include "scene/build_rate_us.h"
 #include "scene/build_rewards.h"
@@ -478,6 +479,7 @@ void BuildScreens(SceneBuilder& builder) {
   auto& p = builder.controller.popups;
   p.process = &BuildProcessPopup(builder, popupsCanvas);
   if (auto* songs = builder.controller.controllers.songs) songs->loadView = p.process;
+  BuildLeaderboard(builder, popupsCanvas);
   p.rateUs = &BuildRateUs(builder, popupsCanvas);
   p.currency.present = &BuildPresent(builder, popupsCanvas);
   if (s.menu) AddPresentButton(s.menu->gameObject(), *p.currency.present);

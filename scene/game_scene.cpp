@@ -16,7 +16,9 @@
 #include "engine/time.h"
 #include "flow/game_flow.h"
 #include "platform/ad.h"
+#include "platform/desktop_notifier.h"
 #include "platform/internet.h"
+#include "platform/local_notification.h"
 #include "platform/remote.h"
 #include "platform/settings.h"
 #include "platform/tracker.h"
@@ -37,6 +39,12 @@ void BindServices(engine::Context& context, const LaunchOptions& options) {
       .secondsSinceLaunch = [time] { return time ? time->realtimeSinceStartup : 0.0; },
       .advertisingId = platform::Ad::GetAdvertisingId(),
   });
+  // Headless runs (tests, the bot) never reach the desktop's notifier.
+  std::unique_ptr<platform::Notifier> notifier;
+  if (!options.headless)
+    notifier = std::make_unique<platform::DesktopNotifier>(platform::DesktopNotifier::Options{});
+  platform::LocalNotification::Bind(
+      options.dataDir.empty() ? std::string{} : options.dataDir + "/reminders.json", std::move(notifier));
 }
 
 // The settings object, loaded and pointed at its remote service before its creation step runs.

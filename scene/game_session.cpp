@@ -4,7 +4,9 @@
 
 #include "core/controller.h"
 #include "core/storage.h"
+#include "platform/local_notification.h"
 #include "platform/remote.h"
+#include "platform/services.h"
 #include "platform/tracker.h"
 
 namespace vok::scene {
@@ -14,6 +16,8 @@ SceneSession::~SceneSession() {
   Storage::Save();
   platform::Remote::Configure(nullptr, "");
   platform::Tracker::Configure({});
+  platform::Services::Unbind();
+  platform::LocalNotification::Bind({}, nullptr);
   Storage::Bind(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/io/web_requests.h"
 #include "platform/ad.h"
 #include "platform/internet.h"
+#include "platform/services.h"
 #include "songs/controller_songs.h"
 
 namespace vok::application::popups {
@@ -91,10 +92,23 @@ void Process::Show(Type type, Result action, std::string parameter) {
     if (action) action(platform::Internet::Status() != platform::Internet::Type::NONE);
     return;
   }
-  if (type == Type::SERVICES) {
-    // Leaderboards land with the game services; until then the answer is "not opened".
+  if (type != Type::SERVICES) return;
+  if (platform::Internet::Status() == platform::Internet::Type::NONE) {
     if (action) action(false);
+    return;
   }
+  if (platform::Services::State()) {
+    platform::Services::ShowLeaderboards({});
+    if (action) action(true);
+    return;
+  }
+  // The sign-in may take its time: the popup covers it, and gives up after 5 s.
+  Show([this, action = std::move(action)]() mutable {
+    platform::Services::ShowLeaderboards([this](bool) { Hide(); });
+    Hide(kServicesWait, [action = std::move(action)]() mutable {
+      if (action) action(false);
+    });
+  });
 }
 
 void Process::Hide(double pause, Action action) {

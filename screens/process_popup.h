@@ -57,7 +57,13 @@ class Process : public Popup, public songs::SongLoadView {
     Show(Type::DOWNLOAD, std::move(opened), id, std::move(url));
   }
   void ShowThen(Action then) override { Show(std::move(then)); }
-  // PROMOTION answers at once by connectivity without showing. SERVICES: offline answers false.
+  // How long SERVICES waits for the sign-in before it gives up and answers false.
+  static constexpr double kServicesWait = 5;
+
+  // PROMOTION answers at once by connectivity without showing. SERVICES (the leaderboards):
+  // offline answers false; a signed-in player gets them at once and true, without the popup;
+  // otherwise the popup shows while the services sign in: when they answer it hides (and the
+  // action never runs), or after kServicesWait it hides and answers false.
   virtual void Show(Type type, Result action, std::string parameter);
   // After `pause` seconds hides the popup, then runs `action`; nothing when it is not shown then.
   virtual void Hide(double pause, Action action);

@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   aubio-tools lame sox
+  libsystemd-dev libdbus-1-dev dbus-daemon
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
   dpkg-dev file desktop-file-utils appstream
 )

@@ -59,6 +59,7 @@ class StoreGame : public ::testing::Test {
     options_.network = std::move(network);
     options_.ads = std::move(ads);
     options_.seed = 3;
+    options_.services = services;
     Launch(saved);
   }
   // The next start of the game: the same options and data folder, so it reads what was saved.
@@ -120,6 +121,7 @@ class StoreGame : public ::testing::Test {
     return lines;
   }
 
+  std::string services = "local";  // the --services of the next Start
   std::unique_ptr<testsupport::TempDir> data;  // before the game, so the game goes first
   std::unique_ptr<testsupport::HeadlessGame> game;
   application::Controller* controller = nullptr;

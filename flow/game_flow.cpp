@@ -36,6 +36,8 @@ using entities::MainCamera;
 using State = Controller::State;
 using platform::Ad;
 
+constexpr int kLevelGems = 10;  // paid for every completed level
+
 void GameFlow::FadeBackground(float alpha, float time) {
   Node* background = c_.environment->background;
   if (background) background->Sequence({background->Fade(time, alpha)});
@@ -149,9 +151,9 @@ void GameFlow::OnComplete() {
   {
     // The gems and the level they pay for are saved together or not at all.
     const Storage::Transaction completion;
-    counter.OnCurrency(10);
+    counter.OnCurrency(kLevelGems);
     counter.OnLevel();
-    c.controllers.mission->OnLevelCurrency(10);
+    c.controllers.mission->OnLevelCurrency(kLevelGems);
     counter.Save();
   }
   platform::Services::UpdateLeaderboard(0, counter.values.score.current, playedLevel, {});
@@ -159,6 +161,7 @@ void GameFlow::OnComplete() {
   if (counter.displayLevelProgress) counter.displayLevelProgress->Hide();
   c.cameras.main->SetSpeed(0);
   c.screens.game->OnComplete();
+  c.screens.game->CountGems(kLevelGems);
   c.StopTweens(false);
   c.Sequence({c.Delay(2), c.Finish([this, &c] {
                 c.screens.game->Hide([this, &c] {

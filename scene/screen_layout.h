@@ -172,6 +172,8 @@ constexpr float kGuideFont = 58;
 constexpr float kGuideRadius = 48;
 constexpr Box kPause{{0, 1}, kCentre, {96, -100}, {120, 120}};  // top left, clear of the gem counter
 constexpr float kPauseFont = 56;
+constexpr std::string_view kGemSound = "Audio/effects/coin.wav";
+constexpr std::string_view kChimeSound = "Audio/effects/reward.wav";
 }  // namespace game
 
 // ---- the paused run ----

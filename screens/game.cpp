@@ -22,8 +22,13 @@
 #include "gameplay/environment.h"
 #include "screens/pause_panel.h"
 #include "songs/display_song.h"
+#include "songs/music.h"
 
 namespace vok::application::screens {
+
+namespace {
+constexpr std::string_view kGemCountName = "gem.count";
+}  // namespace
 
 void Game::OnShow() {
   Screen::OnShow();
@@ -87,6 +92,28 @@ void Game::AnnounceResult(std::string_view text) {
 void Game::OnComplete() {
   if (buttons.pause) buttons.pause->Destroy(true);
   AnnounceResult(kCompleted);
+}
+
+void Game::CountGems(int gained) {
+  entities::Counter* counter = controller ? controller->counter : nullptr;
+  vok::entities::Text* number = counter ? counter->texts.currency : nullptr;
+  if (!number || gained <= 0) return;
+  const int total = counter->values.currency;
+  number->StopTween(kGemCountName);
+  number->SetData({total - gained});
+  number->Delay(kGemCountDelay);
+  for (int i = 1; i <= gained; ++i) {
+    if (i > 1) number->Delay(kGemCountTick);
+    number->Finish([this, number, counter, shown = total - gained + i, pitch = 1 + 0.05f * i] {
+      number->SetData({shown});
+      audio::Sound::Play(audio.gem, -1, pitch);
+      if (Node* widget = counter->currency)
+        widget->Sequence({widget->Scale(kGemCountTick / 2, 1.08f), widget->Scale(kGemCountTick / 2, 1)});
+    });
+  }
+  number->Finish([this] { audio::Sound::Play(audio.chime); });
+  number->Name(std::string(kGemCountName));
+  number->Sequence({});
 }
 
 void Game::OnLose() {

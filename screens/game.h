@@ -8,6 +8,9 @@
 #include "core/application_screen.h"
 #include "core/text_node.h"
 
+namespace engine {
+class AudioSource;
+}
 namespace vok::application::entities {
 class DisplaySong;
 }
@@ -38,9 +41,17 @@ class Game : public Screen {
   static constexpr float kReviveRadius = 5;
   static constexpr float kReviveForce = 1000;
   static constexpr float kReviveForceRadius = 2.5f;
+  // The gems of a completed level fly into the counter one by one once the banner has popped.
+  static constexpr float kGemCountDelay = 0.5f;
+  static constexpr float kGemCountTick = 0.08f;
+  struct Audio {
+    engine::AudioSource* gem = nullptr;    // a tick per gem counted, rising in pitch
+    engine::AudioSource* chime = nullptr;  // once the count is in
+  };
 
   Buttons buttons;
   Texts texts;
+  Audio audio;
   Node* guide = nullptr;   // shown after the first loss with a broken ball
   Node* guide2 = nullptr;  // shown after the first other loss
   entities::DisplaySong* song = nullptr;
@@ -53,6 +64,9 @@ class Game : public Screen {
   virtual void OnPauseButton();
 
   virtual void OnComplete();
+  // Counts `gained` gems, already credited and saved, into the gem counter: it drops back to
+  // the total before them and climbs to the total, a tick per gem, then a chime.
+  void CountGems(int gained);
   virtual void OnLose();
   // True pauses the controller; false (the pause handling itself) does nothing.
   virtual void OnPause(bool action);

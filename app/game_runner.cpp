@@ -166,6 +166,8 @@ int RunGame(const CommandLine& cl) {
   Automation automation;
   if (steps) automation.script.emplace(std::move(*steps), *engine, CurrentStateName);
   if (cl.uiTree) automation.tree.emplace(*engine, CurrentStateName);
+  if (automation.script && automation.tree)
+    automation.script->afterScreenshot = [&automation] { automation.tree->Write(); };
   // After the last step the game stops, unless a frame or time limit asks for more.
   const bool scriptEndsRun = !cl.frames && !cl.seconds;
   StopCondition shouldStop(cl);

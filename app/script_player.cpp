@@ -191,8 +191,10 @@ void ScriptPlayer::Screenshot(const ScriptStep& step) {
     Fail("no window to take a screenshot of (headless)");
   else if (!engine_.Screenshot(step.argument))
     Fail("could not save " + step.argument);
-  else
+  else {
+    if (afterScreenshot) afterScreenshot();
     Finish();
+  }
 }
 
 void ScriptPlayer::Finish() {

@@ -40,6 +40,8 @@ class ScriptPlayer {
                LineSink write = {});
 
   Status AfterFrame();
+  // Runs right after each screenshot is saved (the interface tree of that moment).
+  std::function<void()> afterScreenshot;
   // Ends the step under way as failed (the game stopped before the script did).
   void Abort(const std::string& why);
   [[nodiscard]] Status status() const { return status_; }

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/pointer_target.h"
 #include "engine/runtime/engine.h"
+#include "engine/scene.h"
+#include "engine/text.h"
 #include "engine/ui_query.h"
 
 namespace vok::app {
@@ -19,6 +22,53 @@ nlohmann::ordered_json PixelRect(const engine::Letterbox& box, const engine::Rec
   const engine::Vec2 bottomRight = box.ToPixels({design.x + design.width, design.y});
   return {std::lround(topLeft.x), std::lround(topLeft.y), std::lround(bottomRight.x - topLeft.x),
           std::lround(bottomRight.y - topLeft.y)};
+}
+
+std::string PanelOf(const engine::GameObject& object) {
+  for (const engine::GameObject* o = &object; o; o = o->parent())
+    if (const auto* name = o->GetComponent<engine::UiName>();
+        name && name->kind == engine::UiName::Kind::PANEL)
+      return name->name;
+  return {};
+}
+
+// The text's size as drawn: its font size times the scales between it and its canvas.
+float DrawnSize(const engine::GameObject& object, const engine::Text& text) {
+  float scale = 1;
+  for (const engine::GameObject* o = &object; o && o->parent(); o = o->parent())
+    scale *= std::abs(o->transform().localScale.y);
+  return text.fontSize * scale;
+}
+
+bool Blank(const std::string& text) {
+  return text.find_first_not_of(" \t\n") == std::string::npos;
+}
+
+void AddTexts(const engine::GameObject& object, const engine::Letterbox& box, nlohmann::ordered_json& out) {
+  if (!object.activeSelf()) return;
+  const auto* text = object.GetComponent<engine::Text>();
+  if (text && text->enabled && !Blank(text->text) && engine::IsShown(object)) {
+    const float alpha = text->color.a * engine::GroupAlpha(object);
+    if (alpha > 0) {
+      nlohmann::ordered_json entry;
+      entry["name"] = engine::NameOf(object);
+      entry["panel"] = PanelOf(object);
+      entry["rect"] = PixelRect(box, engine::DesignRect(object));
+      entry["size"] = std::lround(DrawnSize(object, *text));
+      entry["color"] = {text->color.r, text->color.g, text->color.b, alpha};
+      entry["text"] = text->text;
+      out.push_back(std::move(entry));
+    }
+  }
+  for (const auto& child : object.children()) AddTexts(*child, box, out);
+}
+
+nlohmann::ordered_json ShownTexts(engine::Engine& engine) {
+  auto texts = nlohmann::ordered_json::array();
+  const engine::Letterbox box = engine.letterbox();
+  for (const auto& root : engine.scene().roots())
+    if (root->GetComponent<engine::Canvas>()) AddTexts(*root, box, texts);
+  return texts;
 }
 
 }  // namespace
@@ -42,6 +92,7 @@ std::string UiTreeLine(engine::Engine& engine, const std::string& state, engine:
     elements.push_back(std::move(element));
   }
   line["elements"] = std::move(elements);
+  line["texts"] = ShownTexts(engine);
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -21,7 +21,12 @@ class Engine;
 namespace vok::app {
 
 // {"event":"ui","state":"MENU","shown":["menu"],"elements":[{"name":"menu.play",
-//  "rect":[x,y,w,h],"tap":true,"text":"..."},...]}: x, y the top-left corner, y down.
+//  "rect":[x,y,w,h],"tap":true,"text":"..."},...],"texts":[{"name":"menu.play","panel":"menu",
+//  "rect":[x,y,w,h],"size":112,"color":[r,g,b,a],"text":"..."},...]}: x, y the top-left corner,
+// y down. "texts" holds every shown, non-blank text with its own rectangle, its size in design
+// units and its colour as drawn (alpha times the canvas groups'), so a check can read each
+// text against the pixels behind it; "name" is the nearest name on it or above it, "panel" the
+// nearest panel ("" for the top bar).
 [[nodiscard]] std::string UiTreeLine(engine::Engine& engine, const std::string& state,
                                      engine::UiEventSystem& hits);
 
@@ -32,10 +37,11 @@ class UiTreeReport {
 
   // Once after every frame.
   void AfterFrame();
+  // A line now, settled or not: a screenshot's texts at the moment it was taken.
+  void Write();
 
  private:
   [[nodiscard]] std::string Signature();
-  void Write();
 
   engine::Engine& engine_;
   std::function<std::string()> state_;

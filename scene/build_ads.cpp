@@ -42,8 +42,8 @@ const engine::Color kInkColour{0.15f, 0.15f, 0.2f, 1};
 const UiBox kPanel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {860, 1200}};
 const UiBox kAdClose{{1, 1}, {1, 1}, {-30, -30}, {120, 120}};
 
-const ButtonLook kReviveLook{{0.36f, 0.8f, 0.35f, 1}};
-const ButtonLook kCloseLook{{0.55f, 0.55f, 0.6f, 1}, 30, 8};
+const ButtonLook kReviveLook{{0.08f, 0.56f, 0.25f, 1}};  // faces dark enough for white text
+const ButtonLook kCloseLook{{0.40f, 0.40f, 0.47f, 1}, 30, 8};
 // The screen moves the buttons itself: the action button from 350 up by 200, the close button at 370.
 const UiBox kReviveButton{{0.5f, 0}, {0.5f, 0.5f}, {0, 350}, {620, 180}};
 const UiBox kCloseButton{{0.5f, 0}, {0.5f, 0.5f}, {0, 370}, {380, 90}};
@@ -168,7 +168,8 @@ void AddRevive(SceneBuilder& builder) {
   revive.decoration1 = &rays;
 
   Node& ring = AddNode<Node>(root, "Countdown", values::kRing, false);
-  auto& ringImage = application::screens::AddImage(ring.gameObject(), {1, 0.8f, 0.25f, 1}, 280);
+  auto& ringImage = application::screens::AddImage(ring.gameObject(), {0.86f, 0.40f, 0.04f, 1},
+                                                   280);  // under the white percentage
   ringImage.fill = engine::Image::Fill::RADIAL;
   ringImage.raycastTarget = false;
   ring.CacheComponents();

@@ -109,11 +109,11 @@ More::Social AddSocial(GameObject& parent, const char* uiName, const char* glyph
 }
 
 Node& AddWide(GameObject& parent, const char* uiName, const char* text, Color face, float y,
-              std::function<void()> click) {
+              std::function<void()> click, Color ink = colour::kWhite) {
   auto button = ui::AddCandyButton(parent, uiName, Centred(0, y, kWide), layout::CandyLook(face, kWide.y / 2),
                                    std::move(click));
   SetUiName(button.button->gameObject(), uiName);
-  ui::AddText(*button.face, text, kWideFont, colour::kWhite);
+  ui::AddText(*button.face, text, kWideFont, ink);
   return *button.button;
 }
 
@@ -152,17 +152,17 @@ More& BuildMore(SceneBuilder& builder, GameObject& canvas) {
       &AddSwitch(vibration.gameObject(), "more.vibration", kRowY[3], [&more] { more.OnVibration(); });
   more.texts.vibration = &vibration;
 
-  more.buttons.facebook = AddSocial(content, "more.facebook", "f", Color{0.23f, 0.40f, 0.85f, 1}, -kSocialX,
+  more.buttons.facebook = AddSocial(content, "more.facebook", "f", colour::kFacebook, -kSocialX,
                                     "social.facebook", [&more] { more.OnFacebook(); });
-  more.buttons.twitter = AddSocial(content, "more.twitter", "t", Color{0.10f, 0.55f, 0.85f, 1}, 0,
-                                   "social.twitter", [&more] { more.OnTwitter(); });
-  more.buttons.instagram = AddSocial(content, "more.instagram", "i", Color{0.80f, 0.20f, 0.55f, 1}, kSocialX,
+  more.buttons.twitter = AddSocial(content, "more.twitter", "t", colour::kTwitter, 0, "social.twitter",
+                                   [&more] { more.OnTwitter(); });
+  more.buttons.instagram = AddSocial(content, "more.instagram", "i", colour::kInstagram, kSocialX,
                                      "social.instagram", [&more] { more.OnInstagram(); });
 
   more.buttons.services = &AddWide(content, "more.services", "LEADERBOARDS", colour::kPurple, kServicesY,
                                    [&more] { more.OnServices(); });
-  more.buttons.rate =
-      &AddWide(content, "more.rate", "RATE US", colour::kYellow, kRateY, [&more] { more.OnRate(); });
+  more.buttons.rate = &AddWide(
+      content, "more.rate", "RATE US", colour::kYellow, kRateY, [&more] { more.OnRate(); }, colour::kInk);
   more.buttons.rate->autocreate = false;  // shown while the rate-us popup may be offered
   more.buttons.privacy = &AddWide(content, "more.privacy", "PRIVACY POLICY", Color{0.30f, 0.30f, 0.42f, 1},
                                   kPrivacyY, [&more] { more.OnPrivacyPolicy(); });

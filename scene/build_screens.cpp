@@ -30,6 +30,7 @@
 #include "scene/scene_builder.h"
 #include "scene/screen_layout.h"
 #include "screens/game.h"
+#include "screens/loading_screen.h"
 #include "screens/menu.h"
 #include "screens/more.h"
 #include "screens/pause_panel.h"
@@ -209,14 +210,9 @@ application::entities::DisplaySong& AddSongLabel(GameObject& parent, const layou
 
 // ---- menu ----
 
-void AddTitle(GameObject& parent, ui::Menu& menu) {
+// The game's name in tilted candy letters, centred in `title`.
+void AddTitleLetters(GameObject& title) {
   namespace m = layout::menu;
-  GameObject& title = ui::AddUiObject(
-      parent, "Title",
-      {layout::kTop, layout::kCentre, {0, m::kTitleY}, {m::kTitleLetterWidth * 7, m::kTitleFont}});
-  SetUiName(title, "menu.title");
-  menu.name = &title.AddComponent<Node>();
-  menu.name->autocreate = true;
   const std::string letters = "QUIFFLE";
   for (size_t i = 0; i < letters.size(); ++i) {
     const float x = (static_cast<float>(i) - 3) * m::kTitleLetterWidth;
@@ -226,6 +222,21 @@ void AddTitle(GameObject& parent, ui::Menu& menu) {
     ui::AddText(letter, std::string(1, letters[i]), m::kTitleFont, colour::kTitle[i % 7]);
     letter.transform().SetLocalEulerAngles({0, 0, i % 2 ? -m::kTitleTilt : m::kTitleTilt});
   }
+}
+
+void AddTitle(GameObject& parent, ui::Menu& menu) {
+  namespace m = layout::menu;
+  GameObject& title = ui::AddUiObject(
+      parent, "Title",
+      {layout::kTop, layout::kCentre, {0, m::kTitleY}, {m::kTitleLetterWidth * 7, m::kTitleFont}});
+  SetUiName(title, "menu.title");
+  menu.name = &title.AddComponent<Node>();
+  menu.name->autocreate = true;
+  const engine::Vec2 plate{m::kTitleLetterWidth * 7 + 2 * m::kTitlePlateMargin.x,
+                           m::kTitleFont + 2 * m::kTitlePlateMargin.y};
+  ui::AddPanel(title, "Plate", {layout::kCentre, layout::kCentre, {0, 0}, plate}, colour::kTitlePlate,
+               m::kTitlePlateRadius);
+  AddTitleLetters(title);
 }
 
 void AddMenu(SceneBuilder& builder) {
@@ -291,9 +302,9 @@ void AddMenu(SceneBuilder& builder) {
   };
   const Round rounds[] = {
       {"Rate", "menu.rate", "\u2605", colour::kYellow, [&menu] { menu.OnRate(); }},
-      {"Facebook", "menu.facebook", "f", Color{0.23f, 0.40f, 0.85f, 1}, [&menu] { menu.OnFacebook(); }},
-      {"Twitter", "menu.twitter", "t", Color{0.15f, 0.68f, 0.95f, 1}, [&menu] { menu.OnTwitter(); }},
-      {"Instagram", "menu.instagram", "i", Color{0.88f, 0.25f, 0.60f, 1}, [&menu] { menu.OnInstagram(); }},
+      {"Facebook", "menu.facebook", "f", colour::kFacebook, [&menu] { menu.OnFacebook(); }},
+      {"Twitter", "menu.twitter", "t", colour::kTwitter, [&menu] { menu.OnTwitter(); }},
+      {"Instagram", "menu.instagram", "i", colour::kInstagram, [&menu] { menu.OnInstagram(); }},
   };
   for (int i = 0; i < 4; ++i) {
     const Round& round = rounds[i];
@@ -303,7 +314,8 @@ void AddMenu(SceneBuilder& builder) {
                           {m::kRoundSize, m::kRoundSize}};
     auto button = ui::AddCandyButton(root, round.name, box, Look(round.face, m::kRoundSize / 2), round.click);
     SetUiName(button.button->gameObject(), round.uiName);
-    ui::AddText(*button.face, round.glyph, m::kRoundFont, colour::kWhite);
+    // The yellow rate button is too light for white.
+    ui::AddText(*button.face, round.glyph, m::kRoundFont, i == 0 ? colour::kInk : colour::kWhite);
   }
   builder.controller.screens.menu = &menu;
 }
@@ -318,7 +330,7 @@ Node& AddSteeringHint(GameObject& parent) {
   ui::AddImage(hint.gameObject(), p::kHintCard, p::kHintRadius);
   hint.CacheComponents();
   GameObject& root = hint.gameObject();
-  ui::AddPanel(root, "Track", p::kHintTrack, {1, 1, 1, 0.45f}, p::kHintTrack.size.y / 2);
+  ui::AddPanel(root, "Track", p::kHintTrack, {1, 1, 1, 0.25f}, p::kHintTrack.size.y / 2);
   ui::AddText(ui::AddUiObject(root, "Arrows", p::kHintArrows), "\u2190                    \u2192",
               p::kHintArrowsFont, colour::kWhite);
   GameObject& hand = AddIcon(root, p::kHintHand, "UI/hand");
@@ -331,12 +343,83 @@ Node& AddSteeringHint(GameObject& parent) {
   return hint;
 }
 
+// The whole rule in one picture: the ball steered by a drag, a block of its own colour pushed
+// aside, a striped block of another colour that ends the run. The colours are the track's, set
+// each time the lesson shows.
+ui::Prepare::Lesson AddLesson(GameObject& parent) {
+  namespace p = layout::prepare;
+  ui::Prepare::Lesson lesson;
+  Node& card = ui::AddNode(parent, "Lesson", p::kLesson, false);
+  SetUiName(card.gameObject(), "prepare.lesson");
+  card.gameObject().AddComponent<engine::CanvasGroup>();
+  ui::AddImage(card.gameObject(), p::kHintCard, p::kLessonRadius);
+  card.CacheComponents();
+  lesson.root = &card;
+  GameObject& root = card.gameObject();
+  ui::AddPanel(root, "Track", p::kLessonTrack, p::kLessonTrackColour, 36);
+
+  const engine::Vec2 block{p::kLessonBlock, p::kLessonBlock};
+  const auto addBlock = [&](const char* name, float x) -> GameObject& {
+    return ui::AddPanel(root, name, {layout::kCentre, layout::kCentre, {x, p::kLessonBlockY}, block},
+                        colour::kWhite, 14);
+  };
+  const auto addMark = [&](GameObject& on, const char* glyph, Color face) {
+    const float corner = p::kLessonBlock / 2;
+    GameObject& mark = ui::AddPanel(
+        on, "Mark", {layout::kCentre, layout::kCentre, {corner, corner}, {p::kLessonMark, p::kLessonMark}},
+        face, p::kLessonMark / 2);
+    ui::AddText(mark, glyph, p::kLessonMarkFont, colour::kWhite);
+  };
+  GameObject& friendBlock = addBlock("Friend", -p::kLessonBlockX);
+  lesson.friendBlock = friendBlock.GetComponent<engine::Image>();
+  addMark(friendBlock, "\u2713", colour::kGreen);
+  GameObject& enemyBlock = addBlock("Enemy", p::kLessonBlockX);
+  lesson.enemyBlock = enemyBlock.GetComponent<engine::Image>();
+  const float band = p::kLessonBlock / (2 * p::kLessonStripes + 1);
+  for (int i = 0; i < p::kLessonStripes; ++i) {
+    const float y = p::kLessonBlock / 2 - band * (2 * i + 1.5f);
+    GameObject& stripe =
+        ui::AddPanel(enemyBlock, "Stripe",
+                     {layout::kCentre, layout::kCentre, {0, y}, {p::kLessonBlock, band}}, colour::kWhite, 0);
+    lesson.stripes.push_back(stripe.GetComponent<engine::Image>());
+  }
+  addMark(enemyBlock, "\u2715", colour::kRed);
+
+  GameObject& ball =
+      ui::AddPanel(root, "Ball",
+                   {layout::kCentre, layout::kCentre, {0, p::kLessonBallY}, {p::kLessonBall, p::kLessonBall}},
+                   colour::kWhite, p::kLessonBall / 2);
+  lesson.ball = ball.GetComponent<engine::Image>();
+  GameObject& hand = AddIcon(root, p::kLessonHand, "UI/hand");
+  auto& swing = hand.AddComponent<ui::UiSwing>();
+  swing.amplitude = p::kLessonSwing;
+  swing.period = p::kHintSwingPeriod;
+
+  const struct {
+    const char* uiName;
+    layout::Box box;
+    const char* words;
+    float font;
+  } lines[] = {
+      {"prepare.lesson.steer", p::kLessonSteer, "DRAG TO STEER", p::kLessonSteerFont},
+      {"prepare.lesson.push", p::kLessonPush, "\u2713 YOUR COLOUR CAN BE PUSHED", p::kLessonRuleFont},
+      {"prepare.lesson.avoid", p::kLessonAvoid, "\u2715 ANY OTHER COLOUR ENDS THE RUN", p::kLessonRuleFont},
+  };
+  for (const auto& line : lines) {
+    GameObject& text = ui::AddUiObject(root, "Words", line.box);
+    ui::AddText(text, line.words, line.font, colour::kWhite);
+    SetUiName(text, line.uiName);
+  }
+  return lesson;
+}
+
 void AddPrepare(SceneBuilder& builder) {
   namespace p = layout::prepare;
   auto& prepare = AddScreen<ui::Prepare>(builder, "Prepare");
   GameObject& root = prepare.gameObject();
   SetPanelName(root, "prepare");
   prepare.tutorial = &AddSteeringHint(root);
+  prepare.lesson = AddLesson(root);
   struct Side {
     const char* name;
     const char* uiName;
@@ -392,6 +475,7 @@ void AddGame(SceneBuilder& builder) {
 
   auto& score = ui::AddNode<vok::entities::Text>(root, "Score", g::kScore, false);
   SetUiName(score.gameObject(), "game.score");
+  ui::AddImage(score.gameObject(), colour::kShade, g::kScoreRadius);
   ui::AddText(score.gameObject(), "0", g::kScoreFont, colour::kWhite);
   score.parameter = "^1";
   score.CacheComponents();
@@ -451,6 +535,46 @@ T* Bare(SceneBuilder& builder, GameObject& canvas, std::string name, std::string
   return screen;
 }
 
+// ---- loading ----
+
+// Over the track from the first frame: the title, the song being prepared, a moving bar.
+void AddLoading(SceneBuilder& builder, GameObject& canvas) {
+  namespace l = layout::loading;
+  namespace m = layout::menu;
+  auto& loading = builder.AddUi<ui::LoadingScreen>(canvas, "Loading");
+  GameObject& root = loading.gameObject();
+  ui::Place(root, kFullScreen);
+  SetPanelName(root, "loading");
+  root.AddComponent<engine::CanvasGroup>();
+  ui::AddImage(root, l::kBackdrop).raycastTarget = true;  // nothing under it takes a tap yet
+  loading.autocreate = true;
+  loading.songs = builder.controller.controllers.songs;
+
+  GameObject& title = ui::AddUiObject(
+      root, "Title",
+      {layout::kCentre, layout::kCentre, {0, l::kTitleY}, {m::kTitleLetterWidth * 7, m::kTitleFont}});
+  SetUiName(title, "loading.title");
+  AddTitleLetters(title);
+  GameObject& tagline = ui::AddUiObject(root, "Tagline", l::kTagline);
+  ui::AddText(tagline, "ROLL TO THE BEAT", l::kTaglineFont, colour::kYellow);
+  SetUiName(tagline, "loading.tagline");
+
+  loading.song = &ui::AddLabel(root, "Song", l::kSong, "LOADING", l::kSongFont, colour::kWhite);
+  loading.song->autocreate = true;
+  SetUiName(loading.song->gameObject(), "loading.song");
+  GameObject& bar = ui::AddPanel(root, "Bar", l::kBar, l::kBarBack, l::kBar.size.y / 2);
+  SetUiName(bar, "loading.bar");
+  GameObject& fill = ui::AddPanel(bar, "Fill", {layout::kCentre, layout::kCentre, {0, 0}, l::kBar.size},
+                                  colour::kYellow, l::kBar.size.y / 2);
+  loading.bar = fill.GetComponent<engine::Image>();
+  loading.bar->fill = engine::Image::Fill::HORIZONTAL;
+  loading.bar->fillAmount = 0;
+  loading.percent = &ui::AddLabel(root, "Percent", l::kPercent, "^1%", l::kPercentFont, colour::kWhite);
+  loading.percent->SetData({0});
+  SetUiName(loading.percent->gameObject(), "loading.progress");
+  loading.CacheComponents();
+}
+
 // Over everything, mid-screen between the menu's song and its play button: a full disk is told
 // once, whatever screen is up.
 void AddStorageNotice(GameObject& canvas) {
@@ -503,6 +627,7 @@ void BuildScreens(SceneBuilder& builder) {
   p.unlock.random = &BuildUnlockRandom(builder, popupsCanvas);
   p.currency.promotion = &BuildCurrencyPromotion(builder, popupsCanvas);
   AddPausePanel(builder, popupsCanvas);
+  AddLoading(builder, popupsCanvas);
   AddStorageNotice(popupsCanvas);
   AddClickSounds(builder);
   // After the click sounds: a click on the tap pad would sound over the click track it follows.

@@ -63,14 +63,14 @@ struct TileSounds {
 };
 
 DisplayStoreElementState& AddBadge(GameObject& tile, std::string name, const layout::Box& box, Color face,
-                                   std::string parameter, float font) {
+                                   std::string parameter, float font, Color ink = colour::kWhite) {
   auto& badge = ui::AddNode<DisplayStoreElementState>(tile, std::move(name), box, false);
   badge.gameObject().AddComponent<engine::CanvasGroup>();
   ui::AddImage(badge.gameObject(), face, std::min(box.size.x, box.size.y) / 2);
   badge.CacheComponents();
   if (!parameter.empty()) {
     badge.text = &ui::AddLabel(badge.gameObject(), "Text",
-                               {layout::kCentre, layout::kCentre, {0, 0}, box.size}, parameter, font);
+                               {layout::kCentre, layout::kCentre, {0, 0}, box.size}, parameter, font, ink);
   }
   return badge;
 }
@@ -121,13 +121,14 @@ DisplayStoreElement& AddTile(GameObject& row, Store& store, ui::ScrollView& list
     tile.elements.random = &AddPicture(object, "Random", true);
   }
   const layout::Box badge = song ? s::kSongBadge : s::kBadge;
-  tile.badges.currency = &AddBadge(object, "Currency", badge, colour::kYellow, "^1", s::kBadgeFont);
+  tile.badges.currency =
+      &AddBadge(object, "Currency", badge, colour::kYellow, "^1", s::kBadgeFont, colour::kInk);
   tile.badges.video = &AddBadge(object, "Video", badge, colour::kGreen, "\u25B6 ^1", s::kBadgeFont);
   tile.badges.flag = &AddBadge(object, "Flag", badge, colour::kOrange, "FLAG ^1", s::kBadgeFont);
   tile.badges.mission = &AddBadge(object, "Mission", badge, colour::kPurple, "\u2605 ^1", s::kBadgeFont);
-  tile.badges.facebook = &AddBadge(object, "Facebook", badge, {0.23f, 0.40f, 0.85f, 1}, "f", s::kBadgeFont);
-  tile.badges.instagram = &AddBadge(object, "Instagram", badge, {0.88f, 0.25f, 0.60f, 1}, "i", s::kBadgeFont);
-  tile.badges.twitter = &AddBadge(object, "Twitter", badge, {0.15f, 0.68f, 0.95f, 1}, "t", s::kBadgeFont);
+  tile.badges.facebook = &AddBadge(object, "Facebook", badge, colour::kFacebook, "f", s::kBadgeFont);
+  tile.badges.instagram = &AddBadge(object, "Instagram", badge, colour::kInstagram, "i", s::kBadgeFont);
+  tile.badges.twitter = &AddBadge(object, "Twitter", badge, colour::kTwitter, "t", s::kBadgeFont);
   tile.badges.youtube =
       &AddBadge(object, "Youtube", badge, {0.90f, 0.12f, 0.12f, 1}, "\u25B6", s::kBadgeFont);
   tile.badges.random =

@@ -41,7 +41,7 @@ constexpr float kDayLabelFont = 44;
 constexpr Box kDayGem{kCentre, kCentre, {0, 0}, {90, 90}};
 constexpr Box kDayAmount{kBottom, kCentre, {0, 40}, {210, 60}};
 constexpr float kDayAmountFont = 48;
-constexpr engine::Color kDayLit{1.00f, 0.80f, 0.15f, 1};
+constexpr engine::Color kDayLit{0.86f, 0.36f, 0.02f, 1};  // dark enough for white text
 constexpr engine::Color kDayUnlit{1, 1, 1, 0.22f};
 constexpr Box kPromotionCountdown{kBottom, kCentre, {0, 110}, {900, 80}};
 constexpr float kPromotionCountdownFont = 52;

@@ -7,6 +7,8 @@
 #include "core/mission_progress.h"
 #include "core/node_accessors.h"
 #include "engine/image.h"
+#include "gameplay/counter.h"
+#include "gameplay/environment.h"
 #include "platform/ad.h"
 #include "platform/internet.h"
 #include "screens/process.h"
@@ -62,21 +64,41 @@ void Prepare::OnSkipMission() {
       });
 }
 
+bool Prepare::ShowsLesson() const {
+  return !controller || !controller->counter || controller->counter->values.level == 0;
+}
+
+void Prepare::ColourLesson() {
+  if (!controller || !controller->environment) return;
+  const auto& skin = controller->environment->GetColorSkin();
+  const auto opaque = [](engine::Color c) { return engine::Color{c.r, c.g, c.b, 1}; };
+  if (lesson.ball) lesson.ball->color = opaque(skin.ball);
+  if (lesson.friendBlock) lesson.friendBlock->color = opaque(skin.ball);
+  if (lesson.enemyBlock) lesson.enemyBlock->color = opaque(skin.enemy);
+  const engine::Color stripe{skin.enemy.r * kStripeShade, skin.enemy.g * kStripeShade,
+                             skin.enemy.b * kStripeShade, 1};
+  for (engine::Image* image : lesson.stripes) image->color = stripe;
+}
+
 bool Prepare::CustomShow() {
   UpdateMission();
-  if (tutorial) {
-    tutorial->StopTweens(false);
-    tutorial->Create(true);
-    Node_Color::SetFade(*tutorial, 0);
-    tutorial->Sequence({tutorial->Fade(kHintFade, 1)});
+  Node* hint = Hint();
+  for (Node* other : {tutorial, lesson.root})
+    if (other && other != hint) other->Destroy(false);
+  if (hint == lesson.root) ColourLesson();
+  if (hint) {
+    hint->StopTweens(false);
+    hint->Create(true);
+    Node_Color::SetFade(*hint, 0);
+    hint->Sequence({hint->Fade(kHintFade, 1)});
   }
   return false;
 }
 
 bool Prepare::CustomHide() {
-  if (tutorial) {
-    tutorial->StopTweens(false);
-    tutorial->Sequence({tutorial->Fade(kHintFade, 0)});
+  if (Node* hint = Hint()) {
+    hint->StopTweens(false);
+    hint->Sequence({hint->Fade(kHintFade, 0)});
   }
   Sequence({Delay(kHintFade), Finish([this] {
               if (controller) controller->Resume();

@@ -2,6 +2,8 @@
 // in, and buttons to the store and the "more" screen. The run itself starts from the touch area.
 #pragma once
 
+#include <vector>
+
 #include "core/application_screen.h"
 #include "core/text_node.h"
 
@@ -20,6 +22,10 @@ namespace vok::application::screens {
 // - Hide: the hint fades out over 0.1 s (a "tween.hide" sequence on the screen, so a second hide
 //   meanwhile is ignored); then the controller's pause is cleared, the screen hides and the hide
 //   callback runs.
+// - Until the player has completed a level (the stored level is still 0), the lesson replaces
+//   the hint: one picture of the whole rule in the track's own colours (the ball steered by a
+//   drag, a block of its colour pushed aside, a block of another colour that ends the run) and
+//   three short lines saying it. It fades like the hint.
 // - The mission card shows the current mission each time the screen shows: its number, what it
 //   asks ("COLLECT 20 GEMS (2 GAMES LEFT)"), how far it is, its reward, and, online and while the
 //   mission is open, a button that skips it for a rewarded video.
@@ -36,7 +42,18 @@ class Prepare : public Screen {
     Node* skip = nullptr;                        // the skip-for-a-video button
   };
 
+  // The picture's parts that take the track's colours when the lesson shows.
+  struct Lesson {
+    Node* root = nullptr;
+    engine::Image* ball = nullptr;
+    engine::Image* friendBlock = nullptr;
+    engine::Image* enemyBlock = nullptr;
+    std::vector<engine::Image*> stripes;  // the enemy's darker bands
+  };
+  static constexpr float kStripeShade = 0.55f;  // the stripes' brightness against the enemy's
+
   Node* tutorial = nullptr;
+  Lesson lesson;
   MissionCard mission;
   MissionProgress* missions = nullptr;  // absent: no card
 
@@ -48,6 +65,12 @@ class Prepare : public Screen {
   // A rewarded video, then the next mission; a refused or failed video shakes the button.
   virtual void OnSkipMission();
   void UpdateMission();
+  // True until a level has been completed.
+  [[nodiscard]] bool ShowsLesson() const;
+
+ private:
+  void ColourLesson();
+  [[nodiscard]] Node* Hint() const { return ShowsLesson() && lesson.root ? lesson.root : tutorial; }
 };
 
 }  // namespace vok::application::screens

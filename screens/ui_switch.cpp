@@ -7,7 +7,7 @@
 namespace vok::application::screens {
 
 namespace {
-const engine::Color kOn{234 / 255.0f, 164 / 255.0f, 0, 1};
+const engine::Color kOn{0.70f, 0.34f, 0, 1};  // dark enough for its white "ON"
 const engine::Color kOff{124 / 255.0f, 124 / 255.0f, 124 / 255.0f, 1};
 }  // namespace
 

@@ -13,45 +13,16 @@
 
 #include "core/times.h"
 #include "engine/io/preferences.h"
+#include "tests/support/quiffle_run.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
-struct Outcome {
-  int exitCode = -1;
-  std::vector<nlohmann::json> lines;  // standard output, one JSON line each
-  std::string errors;                 // standard error
-};
+using Outcome = testsupport::QuiffleRun;
 
-Outcome RunQuiffle(const testsupport::TempDir& dir, const std::string& script, const std::string& options) {
-  const std::string scriptFile = dir / "script.txt";
-  std::ofstream(scriptFile) << script;
-  const std::string errors = dir / "stderr.txt";
-  const std::string command = std::string(QUIFFLE_BINARY_DIR) + "/quiffle --headless --data-dir '" +
-                              (dir / "data") + "' --script '" + scriptFile + "' " + options + " 2>'" +
-                              errors + "'";
-  Outcome outcome;
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) {
-    ADD_FAILURE() << "cannot run " << command;
-    return outcome;
-  }
-  std::string line;
-  for (int c; (c = std::fgetc(pipe)) != EOF;) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
-      continue;
-    }
-    auto json = nlohmann::json::parse(line, nullptr, false);
-    EXPECT_FALSE(json.is_discarded()) << "not a JSON line on standard output: " << line;
-    outcome.lines.push_back(std::move(json));
-    line.clear();
-  }
-  const int status = pclose(pipe);
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errors);
-  outcome.errors.assign(std::istreambuf_iterator<char>(in), {});
-  return outcome;
+// Headless, as a QA job runs it.
+Outcome RunHeadless(const testsupport::TempDir& dir, const std::string& script, const std::string& options) {
+  return testsupport::RunQuiffle(dir, script, "--headless " + options);
 }
 
 std::vector<nlohmann::json> Events(const Outcome& outcome, const std::string& event) {
@@ -90,7 +61,7 @@ TEST(ScriptCommand, ExitCodesSayWhetherTheScriptRanFailedOrWasRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
     testsupport::TempDir dir("script-exit");
-    const Outcome outcome = RunQuiffle(dir, c.script, c.options);
+    const Outcome outcome = RunHeadless(dir, c.script, c.options);
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.errors;
     const auto steps = Events(outcome, "step");
     ASSERT_EQ(steps.size(), c.steps);
@@ -111,8 +82,8 @@ TEST(ScriptCommand, ExitCodesSayWhetherTheScriptRanFailedOrWasRefused) {
 
 TEST(ScriptCommand, OneSeedGivesTheSameStepLinesAndSavedValues) {
   testsupport::TempDir first("script-replay-a"), second("script-replay-b");
-  const Outcome a = RunQuiffle(first, kIntoARun, "--seed 9");
-  const Outcome b = RunQuiffle(second, kIntoARun, "--seed 9");
+  const Outcome a = RunHeadless(first, kIntoARun, "--seed 9");
+  const Outcome b = RunHeadless(second, kIntoARun, "--seed 9");
   ASSERT_EQ(a.exitCode, 0) << a.errors;
   EXPECT_EQ(Events(a, "step"), Events(b, "step"));
   EXPECT_EQ(Events(a, "exit"), Events(b, "exit"));
@@ -125,7 +96,7 @@ TEST(ScriptCommand, OneSeedGivesTheSameStepLinesAndSavedValues) {
 
 TEST(ScriptCommand, TheTreeNamesTheMenusElementsWithWindowRectangles) {
   testsupport::TempDir dir("script-tree");
-  const Outcome outcome = RunQuiffle(dir, "until MENU\nwait 1\n", "--ui-tree --window 540x960");
+  const Outcome outcome = RunHeadless(dir, "until MENU\nwait 1\n", "--ui-tree --window 540x960");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
   nlohmann::json menu;
   for (const auto& line : Events(outcome, "ui"))
@@ -153,8 +124,8 @@ TEST(ScriptCommand, TheTreeNamesTheMenusElementsWithWindowRectangles) {
 TEST(ScriptCommand, TheClockOffsetMovesThePromotionStampOnAFreshFolder) {
   testsupport::TempDir plain("script-clock-a"), moved("script-clock-b");
   const int before = vok::Times::DeviceNow();
-  ASSERT_EQ(RunQuiffle(plain, "wait 0.1\n", "").exitCode, 0);
-  const Outcome outcome = RunQuiffle(moved, "wait 0.1\n", "--clock-offset 86400");
+  ASSERT_EQ(RunHeadless(plain, "wait 0.1\n", "").exitCode, 0);
+  const Outcome outcome = RunHeadless(moved, "wait 0.1\n", "--clock-offset 86400");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
   const int after = vok::Times::DeviceNow();
   EXPECT_NE(outcome.errors.find("Clock offset"), std::string::npos) << "the offset is logged at start";
@@ -172,7 +143,7 @@ TEST(ScriptCommand, TheClockOffsetMovesThePromotionStampOnAFreshFolder) {
 
 TEST(ScriptCommand, AGiftThatFellDueWhileClosedIsTakenOnTheNextStart) {
   testsupport::TempDir dir("script-gift");
-  ASSERT_EQ(RunQuiffle(dir, "until MENU\nwait 0.5\n", "").exitCode, 0)
+  ASSERT_EQ(RunHeadless(dir, "until MENU\nwait 0.5\n", "").exitCode, 0)
       << "the first start starts the countdown";
   int gems = 0;
   {
@@ -181,13 +152,13 @@ TEST(ScriptCommand, AGiftThatFellDueWhileClosedIsTakenOnTheNextStart) {
     gems = prefs->GetInt("values.currency");
     EXPECT_EQ(prefs->GetInt("present.time.elapsed"), 300);
   }
-  const Outcome outcome = RunQuiffle(dir,
-                                     "until MENU\n"
-                                     "expect menu.present.ready FREE\n"
-                                     "tap menu.present\n"
-                                     "tap present.close\n"
-                                     "expect menu.present.time\n",
-                                     "--clock-offset 400");
+  const Outcome outcome = RunHeadless(dir,
+                                      "until MENU\n"
+                                      "expect menu.present.ready FREE\n"
+                                      "tap menu.present\n"
+                                      "tap present.close\n"
+                                      "expect menu.present.time\n",
+                                      "--clock-offset 400");
   ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
   auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", nullptr);
   ASSERT_TRUE(prefs);

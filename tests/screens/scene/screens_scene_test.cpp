@@ -75,7 +75,9 @@ TEST_F(ScreensScene, PlayButtonLeadsToPrepareAndATouchOnThePlayAreaStartsTheRun)
   EXPECT_FALSE(menu->states.create);
   auto* prepare = controller->screens.prepare;
   EXPECT_TRUE(prepare->states.create);
-  EXPECT_TRUE(prepare->tutorial->states.create);
+  // A new player: the lesson in place of the steering hint.
+  EXPECT_TRUE(prepare->lesson.root->states.create);
+  EXPECT_FALSE(prepare->tutorial->states.create);
   Frames(30);
   Tap({540, 1300}, false);  // above the hint, on the play area
   ASSERT_TRUE(RunUntil(State::GAME, 1));

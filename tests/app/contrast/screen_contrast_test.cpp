@@ -59,7 +59,10 @@ const Screen kScreens[] = {
      {"store", ""},
      {"store.item.3.5"}},
     {"more", {}, {"until MENU\ntap menu.more\nuntil MORE\nwait 1.2\n", ""}, {"more"}},
-    {"calibration", {}, {"until MENU\ntap menu.calibration\nwait 1.2\n", ""}, {"calibration"}},
+    {"calibration",
+     {},
+     {"until MENU\ntap menu.more\nuntil MORE\ntap more.calibration\nwait 1.2\n", ""},
+     {"calibration"}},
     {"wheel", {}, {"until MENU\ntap menu.wheel\nuntil WHEEL\nwait 1.5\n", ""}, {"wheel"}},
     // The first gift: its gems come up over the gift popup, which then shows alone.
     {"gift_reward",

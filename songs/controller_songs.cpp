@@ -135,9 +135,9 @@ void ControllerSongs::OnFetched(const engine::WebRequest& request) {
   if (!request.succeeded()) return FailLoad("cannot read " + request.url() + ": " + request.error());
   if (!player) return FailLoad("no song player in the scene");
   player->Attach(this);
-  const std::vector<std::uint8_t> bytes(request.bytes().begin(), request.bytes().end());
+  std::vector<std::uint8_t> bytes(request.bytes().begin(), request.bytes().end());
   const int index = loadingIndex_;
-  player->Load(bytes, request.url(), [this, index, url = request.url()](bool ok, const std::string& error) {
+  player->Load(std::move(bytes), request.url(), [this, index, url = request.url()](bool ok, const std::string& error) {
     if (!ok) {
       EvictCachedCopy(url);
       return FailLoad("the song does not decode: " + error);

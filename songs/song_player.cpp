@@ -91,9 +91,10 @@ void SongPlayer::Load(std::vector<std::uint8_t> bytes, std::string name, Decoded
   job->pace.Start(GameTime(gameObject().scene()));
   job_ = job;
   auto worker = std::make_unique<std::thread>(
-      [job, bytes = std::move(bytes), name = std::move(name), folder = decodedFolder] {
+      [job, bytes = std::move(bytes), name = std::move(name), folder = decodedFolder]() mutable {
         std::string error;
         std::optional<engine::AudioClip> clip = DecodeSong(bytes, name, folder, error);
+        std::vector<std::uint8_t>().swap(bytes);  // the analysis needs no MP3: 5 MB for five minutes
         {
           std::lock_guard lock(job->mutex);
           job->clip = clip;
@@ -248,6 +249,9 @@ void SongPlayer::SetLoop(bool loop) {
 // Listeners are only ever appended, so a walk by index up to the count at its start reaches
 // exactly those attached before the event, even when one attaches another, and copies nothing.
 void SongPlayer::Beat(const application::BeatRecord& beat) {
+  // For checking sync by ear and by log: where the listener is when the beat is raised.
+  spdlog::debug("beat {} at {:.3f} s raised at heard {:.3f} s (pass {})", beat.index, beat.time, heardPosition_,
+                heardPass_);
   for (std::size_t i = 0, n = listeners_.size(); i < n; ++i) listeners_[i]->Beat(beat);
 }
 

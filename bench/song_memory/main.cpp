@@ -1,7 +1,7 @@
-// Song memory: how much a song costs the game and its beat analysis. Renders songs of 60 and 300
-// seconds (MP3, as downloaded songs come), puts each in place of song 0 in a copy of the content
-// and runs the game on it as a child process, reading its peak resident memory; then measures
-// the analysis' own peak heap in this process.
+// Song memory: how much a song costs the game and its beat analysis. Renders songs of 4, 60, 150
+// and 300 seconds (MP3, as downloaded songs come), puts each in place of song 0 in a copy of the
+// content and runs the game on it as a child process, reading its peak resident memory; then
+// measures the analysis' own peak heap in this process, reading the decoded file as the game does.
 //   bench_song_memory [--game PATH]   (windowed figures need a display: run it under xvfb-run)
 #include <malloc.h>
 #include <sys/resource.h>
@@ -13,13 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_decoder.h"
+#include "engine/audio/pcm_file.h"
 #include "songs/beat_analyser.h"
+#include "songs/mono_samples.h"
 #include "tools/beatset/beat_clip.h"
 #include "tools/songgen/lame_encoder.h"
 #include "tools/songgen/wav_file.h"
@@ -113,18 +117,32 @@ std::optional<double> GamePeakMiB(const std::string& game, const fs::path& conte
   return usage.ru_maxrss / 1024.0;
 }
 
-// The analysis' heap beyond the decoded song it reads, and its time.
-double AnalysisPeakMiB(const fs::path& mp3, double* songMiB, double* seconds) {
-  const auto pcm = engine::DecodeAudioFile(mp3.string());
-  if (!pcm) return 0.0;
-  *songMiB = static_cast<double>(pcm->samples.size() * sizeof(pcm->samples[0])) / kMiB;
+// The analysis' peak heap while it reads the song's decoded file (its one block of the song
+// included), and its time; the file's size goes to `fileMiB`.
+double AnalysisPeakMiB(const fs::path& mp3, const fs::path& folder, double* fileMiB, double* seconds) {
+  std::ifstream in(mp3, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const fs::path decoded = folder / (mp3.stem().string() + ".pcm");
+  std::string error;
+  const auto info = engine::DecodeToPcmFile(bytes, 0, decoded.string(), error);
+  if (!info) {
+    std::fprintf(stderr, "cannot decode %s: %s\n", mp3.c_str(), error.c_str());
+    return 0.0;
+  }
+  *fileMiB = static_cast<double>(fs::file_size(decoded)) / kMiB;
   const long long before = liveBytes.load();
   peakBytes.store(before);
   const auto start = std::chrono::steady_clock::now();
-  const auto analysis = vok::songs::BeatAnalyser().Analyse(*pcm);
+  double peak = 0.0;
+  {
+    const auto mono = vok::songs::FileMono::Open(decoded.string(), error);
+    if (!mono) return 0.0;
+    const auto analysis = vok::songs::BeatAnalyser().Analyse(*mono, info->sampleRate);
+    peak = static_cast<double>(peakBytes.load() - before) / kMiB;
+  }
   *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  (void)analysis;
-  return static_cast<double>(peakBytes.load() - before) / kMiB;
+  fs::remove(decoded);
+  return peak;
 }
 
 std::string Figure(const std::optional<double>& value) {
@@ -145,14 +163,16 @@ int main(int argc, char** argv) {
   if (!mkdtemp(folderName)) return 1;
   const fs::path folder = folderName;
 
-  std::printf("%-8s %10s %14s %14s %14s %12s\n", "song", "PCM MiB", "headless MiB", "windowed MiB",
+  std::printf("%-8s %12s %14s %14s %14s %12s\n", "song", "decoded MiB", "headless MiB", "windowed MiB",
               "analysis MiB", "analysis s");
   struct Song {
     const char* name;
     std::optional<fs::path> file;
   };
-  std::vector<Song> songs = {{"87 s", fs::path(QUIFFLE_SOURCE_DIR) / "content/Audio/song_0.mp3"},
+  std::vector<Song> songs = {{"4 s", RenderSong(folder, 4)},
                              {"60 s", RenderSong(folder, 60)},
+                             {"87 s", fs::path(QUIFFLE_SOURCE_DIR) / "content/Audio/song_0.mp3"},
+                             {"150 s", RenderSong(folder, 150)},
                              {"300 s", RenderSong(folder, 300)}};
   for (const auto& song : songs) {
     if (!song.file) continue;
@@ -161,11 +181,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "cannot link a content tree at %s\n", content.c_str());
       continue;
     }
-    double pcmMiB = 0.0, seconds = 0.0;
-    const double analysis = AnalysisPeakMiB(*song.file, &pcmMiB, &seconds);
+    double fileMiB = 0.0, seconds = 0.0;
+    const double analysis = AnalysisPeakMiB(*song.file, folder, &fileMiB, &seconds);
     const auto headless = GamePeakMiB(game, content, false);
     const auto windowed = display ? GamePeakMiB(game, content, true) : std::nullopt;
-    std::printf("%-8s %10.1f %14s %14s %14.1f %12.3f\n", song.name, pcmMiB, Figure(headless).c_str(),
+    std::printf("%-8s %12.1f %14s %14s %14.2f %12.3f\n", song.name, fileMiB, Figure(headless).c_str(),
                 Figure(windowed).c_str(), analysis, seconds);
   }
   if (!display) std::printf("(no display: run under xvfb-run for the windowed figures)\n");

@@ -53,7 +53,7 @@ vok::entities::Button& AddButton(GameObject& parent, const char* uiName, const B
                                  const char* label, std::function<void()> click) {
   auto button =
       ui::AddCandyButton(parent, uiName, box, layout::CandyLook(face, box.size.y / 2), std::move(click));
-  ui::AddText(*button.face, label, kButtonFont, colour::kInk);
+  ui::AddText(*button.face, label, kButtonFont, colour::kWhite);
   SetUiName(button.button->gameObject(), uiName);
   button.button->autocreate = false;  // shown with the dialog
   return *button.button;

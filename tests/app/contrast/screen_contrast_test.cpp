@@ -4,10 +4,13 @@
 // kScreens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/io/preferences.h"
 #include "tests/app/contrast/text_contrast.h"
 #include "tests/support/quiffle_run.h"
 #include "tests/support/temp_dir.h"
@@ -28,6 +31,7 @@ struct Screen {
   Start shot;                             // a screenshot is taken after its last step
   std::vector<std::string> panels;        // whose texts are read; "" is the top bar (gem counter, level)
   std::vector<std::string> covered = {};  // named texts that are drawn under something on purpose
+  std::vector<std::pair<std::string, int>> stored = {};  // saved values the first start finds
 };
 
 // Test names and failures show the screen's name, not the bytes of the row.
@@ -63,6 +67,18 @@ const Screen kScreens[] = {
      {},
      {"until MENU\ntap menu.more\nuntil MORE\ntap more.calibration\nwait 1.2\n", ""},
      {"calibration"}},
+    // After a completed level, so the board has a row.
+    {"leaderboard",
+     {{kToRun + "drag 250\nuntil COMPLETE 40\nwait 0.5\n", "--network none"}},
+     {"until MENU\ntap menu.more\nuntil MORE\ntap more.services\nwait 2\n", ""},
+     {"leaderboard"}},
+    // The more screen offers rating from level 3 on.
+    {"rate_us",
+     {},
+     {"until MENU\ntap menu.more\nuntil MORE\ntap more.rate\nwait 1.5\n", ""},
+     {"rateus"},
+     {},
+     {{"values.level", 3}}},
     {"wheel", {}, {"until MENU\ntap menu.wheel\nuntil WHEEL\nwait 1.5\n", ""}, {"wheel"}},
     // The first gift: its gems come up over the gift popup, which then shows alone.
     {"gift_reward",
@@ -127,6 +143,14 @@ TEST_P(ScreenContrast, EveryTextReadsAgainstWhatIsBehindIt) {
   if (!available_) GTEST_SKIP() << "no display here (Xvfb not found)";
   const Screen& screen = GetParam();
   TempDir dir("contrast");
+  if (!screen.stored.empty()) {
+    std::filesystem::create_directories(dir / "data");
+    std::string error;
+    auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", &error);
+    ASSERT_TRUE(prefs) << error;
+    for (const auto& [key, value] : screen.stored) prefs->SetInt(key, value);
+    ASSERT_TRUE(prefs->Save());
+  }
   const std::string window = "--window 540x960 --seed 1 --ui-tree ";
   for (const Start& start : screen.before)
     ASSERT_EQ(RunQuiffle(dir, start.steps, window + start.options).exitCode, 0) << start.steps;

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -18,13 +19,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A partial file this old was left by a run that stopped while decoding.
+constexpr auto kStalePartial = std::chrono::hours(1);
+
 // Keeps the newest decoded files; `keep` (the one just made) is never removed.
 void PruneDecodedSongs(const std::string& folder, const std::string& keep) {
   std::error_code failed;
   std::vector<std::pair<fs::file_time_type, fs::path>> found;
+  const auto now = fs::file_time_type::clock::now();
   for (const auto& entry : fs::directory_iterator(folder, failed)) {
+    const auto written = entry.last_write_time(failed);
+    if (entry.path().extension() == ".part" && !failed && now - written > kStalePartial)
+      fs::remove(entry.path(), failed);
     if (entry.path().extension() != ".pcm" || entry.path() == fs::path(keep)) continue;
-    found.emplace_back(entry.last_write_time(failed), entry.path());
+    found.emplace_back(written, entry.path());
   }
   if (found.size() < kDecodedSongsKept) return;
   std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -124,7 +125,9 @@ std::optional<PcmFileInfo> ReadPcmFileInfo(const std::string& path, std::string&
 
 std::optional<PcmFileInfo> DecodeToPcmFile(std::span<const std::uint8_t> bytes, std::uint64_t sourceKey,
                                            const std::string& path, std::string& error) {
-  const std::string partial = path + ".part";
+  // A name of its own: two loads of the same song must not write into one file.
+  static std::atomic<unsigned> writes{0};
+  const std::string partial = fmt::format("{}.{}-{}.part", path, getpid(), writes.fetch_add(1));
   const int fd = open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = fmt::format("cannot create {}: {}", partial, std::strerror(errno));

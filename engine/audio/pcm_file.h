@@ -31,10 +31,10 @@ struct PcmFileInfo {
 [[nodiscard]] std::optional<PcmFileInfo> ReadPcmFileInfo(const std::string& path, std::string& error);
 
 // Decodes `bytes` (WAV or MP3, as DecodeAudioMemory) into a new file at `path`, written under a
-// temporary name and renamed when complete, so a crash or a full disk never leaves a file that
-// looks whole. MP3 is decoded straight to disk, never held whole. Only 44100 Hz, one or two
-// channels is written: anything else gives nullopt and the caller keeps the song in memory.
-// nullopt with the reason in `error` on any failure (the partial file is removed).
+// temporary name of its own ("PATH.PID-N.part") and renamed when complete, so a crash or a full disk never
+// leaves a file that looks whole. MP3 is decoded straight to disk, never held whole. Only 44100 Hz, one or
+// two channels is written: anything else gives nullopt and the caller keeps the song in memory. nullopt with
+// the reason in `error` on any failure (the partial file is removed).
 [[nodiscard]] std::optional<PcmFileInfo> DecodeToPcmFile(std::span<const std::uint8_t> bytes,
                                                          std::uint64_t sourceKey, const std::string& path,
                                                          std::string& error);

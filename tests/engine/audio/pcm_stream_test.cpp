@@ -248,7 +248,8 @@ TEST(PcmFile, DecodingToAFileKeepsTheDecodersSamplesOrSaysWhyNot) {
     const auto info = DecodeToPcmFile(c.bytes, 7, path, error);
     EXPECT_EQ(info.has_value(), c.written) << error;
     EXPECT_EQ(std::filesystem::exists(path), c.written);
-    EXPECT_FALSE(std::filesystem::exists(path + ".part")) << "no partial file is left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), c.written ? 1 : 0)
+        << "no partial file is left";
     if (!c.written) {
       EXPECT_FALSE(error.empty());
       continue;

@@ -304,8 +304,13 @@ TEST(StreamedSong, AFolderThatCannotBeWrittenKeepsTheSongInMemory) {
   EXPECT_TRUE(log.Contains("held in memory"));
 }
 
-TEST(StreamedSong, OnlyTheNewestDecodedFilesAreKept) {
+TEST(StreamedSong, OnlyTheNewestDecodedFilesAreKeptAndPartialOnesLeftByACrashGo) {
   testsupport::TempDir folder{"decoded-songs"};
+  const std::string stale = folder / "0000000000000001.pcm.99-0.part";
+  const std::string fresh = folder / "0000000000000002.pcm.99-1.part";  // perhaps being written now
+  for (const std::string& partial : {stale, fresh}) std::ofstream(partial) << "half a song";
+  std::filesystem::last_write_time(stale,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
   std::vector<std::string> made;
   for (int song = 0; song < 6; ++song) {
     // Long enough to stream; each one other bytes.
@@ -320,6 +325,8 @@ TEST(StreamedSong, OnlyTheNewestDecodedFilesAreKept) {
   }
   for (std::size_t i = 0; i < made.size(); ++i)
     EXPECT_EQ(std::filesystem::exists(made[i]), i + kDecodedSongsKept >= made.size()) << i;
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 }  // namespace

@@ -36,6 +36,8 @@ constexpr float kDisc = 860;
 constexpr float kHub = 150;
 constexpr Box kPointer{kCentre, {0.5f, 0.75f}, {0, 445}, {110, 140}};
 constexpr float kSparkleRadius = 400;
+constexpr const char* kSpinSound = "Audio/effects/coin.wav";
+constexpr const char* kStopSound = "Audio/effects/reward.wav";
 constexpr engine::Vec2 kSparkle{72, 72};
 
 // A face sits on the segment's middle line, the picture outside the label.

@@ -145,6 +145,20 @@ TEST_F(LuckyWheel, AFreeSpinPaysOnePrizeAndRestartsTheHourInOneCommit) {
   EXPECT_TRUE(Shown("menu.wheel.wait"));
 }
 
+TEST_F(LuckyWheel, AGameStoppedMidSpinStartsAgainWithBothTheHourAndThePrize) {
+  StartWith(0);
+  OpenWheel();
+  const int locked = Locked(Item::Type::BALL) + Locked(Item::Type::PLATE);
+  TapNamed("wheel.spin");
+  Seconds(2);
+  ASSERT_TRUE(Disc().Spinning());
+  Restart();
+  EXPECT_EQ(Saved(std::string(WheelTime::kTimeKey)), now + 3600);
+  const int items = locked - (Locked(Item::Type::BALL) + Locked(Item::Type::PLATE));
+  EXPECT_EQ((Gems() > 100) + items, 1) << Gems() << " gems, " << items << " items";
+  EXPECT_EQ(MenuButton().state(), application::buttons::Wheel::State::DISABLE);
+}
+
 TEST_F(LuckyWheel, TheCountdownReadsTheTimeLeftAndGivesWayToTheFreeSpinByItself) {
   StartWith(3600);
   EXPECT_EQ(MenuButton().state(), application::buttons::Wheel::State::DISABLE);

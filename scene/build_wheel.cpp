@@ -210,8 +210,10 @@ void AddWheelButton(GameObject& screen, application::screens::Menu& menu) {
   engine::SetUiName(object, "menu.wheel");
   auto& indicator = object.AddComponent<application::buttons::Wheel>();
   ui::AddPanel(*button.face, "Icon", w::kButtonIcon, colour::kWhite, 0, "UI/wheel");
-  GameObject& free = ui::AddUiObject(*button.face, "Free", w::kButtonLabel);
-  ui::AddText(free, "FREE!", w::kButtonFont, colour::kYellow);
+  // Dark on a yellow pill, so the promise reads on any face colour.
+  GameObject& free =
+      ui::AddPanel(*button.face, "Free", w::kButtonPill, colour::kYellow, w::kButtonPill.size.y / 2);
+  ui::AddText(free, "FREE!", w::kButtonFont, colour::kInk);
   engine::SetUiName(free, "menu.wheel.free");
   GameObject& wait = ui::AddUiObject(*button.face, "Wait", w::kButtonLabel);
   ui::AddText(wait, "SPIN", w::kButtonFont, colour::kWhite);

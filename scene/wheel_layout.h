@@ -14,6 +14,7 @@ constexpr Box kButton{kTopRight, kCentre, {-125, -362}, {176, 176}};
 constexpr float kButtonRadius = 56;
 constexpr Box kButtonIcon{kCentre, kCentre, {0, 20}, {110, 110}};
 constexpr Box kButtonLabel{kBottom, kCentre, {0, 28}, {176, 50}};
+constexpr Box kButtonPill{kBottom, kCentre, {0, 28}, {150, 50}};
 constexpr float kButtonFont = 42;
 
 constexpr Box kFullScreen{kCentre, kCentre, {0, 0}, kFull};

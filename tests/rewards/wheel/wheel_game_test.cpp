@@ -10,6 +10,7 @@
 #include "core/text_node.h"
 #include "core/times.h"
 #include "engine/text.h"
+#include "engine/ui_event_system.h"
 #include "engine/ui_name.h"
 #include "engine/ui_query.h"
 #include "rewards/display_wheel.h"
@@ -209,31 +210,45 @@ TEST_F(LuckyWheel, AStampFarInTheFutureWaitsOneHourAtMost) {
 TEST_F(LuckyWheel, AVideoSpinPaysOnlyWhenTheVideoIsWatched) {
   const struct {
     const char* ads;
+    bool closeEarly;
     bool spins;
-  } cases[] = {{"fill", true}, {"nofill", false}, {"fail", false}};
+  } cases[] = {
+      {"fill", false, true}, {"fill", true, false}, {"nofill", false, false}, {"fail", false, false}};
   for (const auto& c : cases) {
     TearDown();
     StartWith(1800, "wifi", c.ads);
     const int stamp = Saved(std::string(WheelTime::kTimeKey));
     OpenWheel();
-    ASSERT_EQ(Screen().layout(), Layout::COOLDOWN) << c.ads;
+    ASSERT_EQ(Screen().layout(), Layout::COOLDOWN) << c.ads << (c.closeEarly ? " closed early" : "");
     TapNamed("wheel.video");
+    if (c.closeEarly) {
+      ASSERT_TRUE(RunUntil(
+          [this] {
+            auto* close = engine::FindNamed(game->engine->scene(), "ad.close");
+            return close && engine::CheckTap(game->engine->scene(), *close, engine::UiEventSystem{}).ok();
+          },
+          10));
+      TapNamed("ad.close");
+    }
     // The stand-in video runs its course, or fails to come.
     ASSERT_TRUE(RunUntil([this] { return Disc().Spinning() || controller->state != State::WHEEL; }, 40))
-        << c.ads;
-    EXPECT_EQ(Disc().Spinning(), c.spins) << c.ads;
+        << c.ads << (c.closeEarly ? " closed early" : "");
+    EXPECT_EQ(Disc().Spinning(), c.spins) << c.ads << (c.closeEarly ? " closed early" : "");
     Seconds(6);
     const bool paid = Saved("values.currency") != 100 || Analytics(R"(item_reason":"spin)").size() == 1;
-    EXPECT_EQ(paid, c.spins) << c.ads;
+    EXPECT_EQ(paid, c.spins) << c.ads << (c.closeEarly ? " closed early" : "");
     if (c.spins) {
       EXPECT_GE(Saved(std::string(WheelTime::kTimeKey)), now + 3600)
-          << c.ads << ": a video spin restarts the hour";
-      EXPECT_EQ(controller->state, State::WHEEL) << c.ads;
+          << c.ads << (c.closeEarly ? " closed early" : "") << ": a video spin restarts the hour";
+      EXPECT_EQ(controller->state, State::WHEEL) << c.ads << (c.closeEarly ? " closed early" : "");
     } else {
-      EXPECT_EQ(Saved(std::string(WheelTime::kTimeKey)), stamp) << c.ads;
-      EXPECT_EQ(controller->state, State::MENU) << c.ads << ": the refusal closes the wheel";
-      EXPECT_FALSE(Disc().Spinning()) << c.ads;
-      EXPECT_FALSE(controller->popups.process->states.create) << c.ads << ": no busy popup left behind";
+      EXPECT_EQ(Saved(std::string(WheelTime::kTimeKey)), stamp)
+          << c.ads << (c.closeEarly ? " closed early" : "");
+      EXPECT_EQ(controller->state, State::MENU)
+          << c.ads << (c.closeEarly ? " closed early" : "") << ": the refusal closes the wheel";
+      EXPECT_FALSE(Disc().Spinning()) << c.ads << (c.closeEarly ? " closed early" : "");
+      EXPECT_FALSE(controller->popups.process->states.create)
+          << c.ads << (c.closeEarly ? " closed early" : "") << ": no busy popup left behind";
     }
   }
 }

@@ -80,6 +80,11 @@ const Screen kScreens[] = {
      {},
      {{"values.level", 3}}},
     {"wheel", {}, {"until MENU\ntap menu.wheel\nuntil WHEEL\nwait 1.5\n", ""}, {"wheel"}},
+    // After the first spin: the countdown and the video button.
+    {"wheel_cooldown",
+     {{"until MENU\ntap menu.wheel\nuntil WHEEL\ntap wheel.spin\nwait 5\n", ""}},
+     {"until MENU\ntap menu.wheel\nuntil WHEEL\nwait 1.5\n", ""},
+     {"wheel"}},
     // The first gift: its gems come up over the gift popup, which then shows alone.
     {"gift_reward",
      {{kFirstStart, ""}},

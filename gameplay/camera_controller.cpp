@@ -22,6 +22,7 @@ void MainCamera::OnStart() {
   Entity::OnStart();
   initPos = transform().position();
   initRot = transform().rotation();
+  homePitch_ = engine::EulerDegreesFromQuat(initRot).x;
   camera = gameObject().GetComponent<engine::Camera>();
 }
 
@@ -85,9 +86,30 @@ engine::Vec3 MainCamera::ConvertToSceen(const engine::Vec3& v) const {
   return {(nx + 1) * 0.5f * size.x, (1 - ny) * 0.5f * size.y, local.z};
 }
 
+void MainCamera::FrameTheBall() {
+  if (!ball || !camera) return;
+  const engine::Scene* scene = gameObject().scene();
+  const engine::Time* time = scene ? scene->context().time : nullptr;
+  engine::Vec3 position = transform().position();
+  const engine::Vec3 drawn = DesignPoint(transform(), *camera, ball->transform().position());
+  const float x = FrameSideways(sideFraming, position.x, initPos.x, drawn, camera->fieldOfView,
+                                time ? time->deltaTime : 0);
+  if (x != position.x) {
+    position.x = x;
+    transform().SetPosition(position);
+  }
+  const engine::Vec3 eye = transform().position();
+  const engine::Vec3 target = ball->transform().position();
+  const engine::Vec3 euler = engine::EulerDegreesFromQuat(transform().rotation());
+  const float pitch = TiltDown(tiltFraming, euler.x, homePitch_, eye.y - target.y, target.z - eye.z,
+                               camera->fieldOfView, time ? time->deltaTime : 0);
+  if (std::abs(pitch - euler.x) > 1e-4f) transform().SetRotation(engine::QuatFromEulerDegrees({pitch, 0, 0}));
+}
+
 void MainCamera::LateUpdate() {
   const float z = transform().position().z;
   if (floor) Node_Position::SetZ(*floor, z - 2);
+  if (controller && controller->state == State::GAME) FrameTheBall();
   if (!controller || controller->state != State::GAME || !finishLine) return;
   if (z > finishLine->transform().position().z) {
     SetSpeed(0);

@@ -1,10 +1,12 @@
-// MainCamera: the moving viewpoint of a run. It does not chase the ball: its body travels
-// forward at the run speed, the steering keeps the ball up with it, and passing the finish line
-// completes the level. It drags a floor object along just behind it.
+// MainCamera: the moving viewpoint of a run. It does not chase the ball forward: its body travels
+// at the run speed, the steering keeps the ball up with it, and passing the finish line
+// completes the level. It only slides sideways to keep the ball on the screen. It drags a floor
+// object along just behind it.
 #pragma once
 
 #include "core/entity.h"
 #include "engine/math.h"
+#include "gameplay/play_area.h"
 
 namespace engine {
 class Camera;
@@ -21,7 +23,8 @@ class Character;
 //   0.02 s step, SetSpeed(1) is 2.16 units per second.
 // - Every reset stops it at its start and puts the ball back on the start line (x 0, z 0).
 // - After each frame's updates: `floor` follows at z - 2, and in GAME passing `finishLine`
-//   stops the camera and completes the level.
+//   stops the camera and completes the level; in GAME it slides sideways and tilts down to keep
+//   the ball on the screen (`sideFraming`, `tiltFraming`). Resets undo both.
 class MainCamera : public Entity {
  public:
   engine::Quat initRot{1, 0, 0, 0};
@@ -35,6 +38,8 @@ class MainCamera : public Entity {
   Node* finishLine = nullptr;
   // The ball the camera places on its resets (set by the scene).
   Character* ball = nullptr;
+  SideFraming sideFraming;
+  TiltFraming tiltFraming;
 
   virtual void SetSpeed(float f);
   virtual void Reset();
@@ -60,6 +65,8 @@ class MainCamera : public Entity {
  private:
   [[nodiscard]] float FixedStep() const;
   void PlaceBall(bool x, bool z);
+  void FrameTheBall();
+  float homePitch_ = 0;  // degrees below the horizon at the start
 };
 
 }  // namespace vok::application::entities

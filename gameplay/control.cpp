@@ -15,6 +15,7 @@
 #include "gameplay/character.h"
 #include "gameplay/control_step.h"
 #include "gameplay/counter.h"
+#include "gameplay/play_area.h"
 
 namespace vok::application::entities {
 
@@ -87,7 +88,10 @@ void Control::FixedUpdate() {
   in.clampDelta = clampDelta;
   const SteeringOutput out = SteeringStep(in);
   lastMousePos = {out.lastMousePos.x, out.lastMousePos.y, 0};
-  if (out.apply) ball->components.rigidbody->AddForce(out.change, engine::ForceMode::VELOCITY_CHANGE);
+  engine::Vec3 change = out.apply ? out.change : engine::Vec3{0, 0, 0};
+  change.x += KeepOnTrack(playArea, ball->transform().position().x, in.ballVelocity.x + change.x);
+  if (out.apply || change.x != 0)
+    ball->components.rigidbody->AddForce(change, engine::ForceMode::VELOCITY_CHANGE);
 }
 
 void Control::OnLose() {

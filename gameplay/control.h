@@ -6,6 +6,7 @@
 #include "core/entity.h"
 #include "core/state_hooks.h"
 #include "engine/math.h"
+#include "gameplay/play_area.h"
 
 namespace vok::application::entities {
 
@@ -21,6 +22,7 @@ class MainCamera;
 // - OnPointerDown/OnPointerUp are called by the full-screen touch area (ControlTouchArea). In
 //   MENU or PREPARE a press hides that screen and enters GAME; the press is the drag origin.
 // - The physics step (FixedUpdate) acts only in GAME while the ball is shown; see SteeringStep.
+// - Steering never takes the ball off the track's sides (KeepOnTrack).
 // - Once a second in GAME, and once at the loss, counter.OnProgress gets the camera's z cut to an
 //   integer; outside GAME the progress stays where the loss left it.
 class Control : public Entity, public StateHooks {
@@ -41,6 +43,7 @@ class Control : public Entity, public StateHooks {
   float speed = 1.5f;         // base run speed handed to the camera
   engine::Vec3 lastMousePos{0, 0, 0};
   float t = 0;  // seconds since the last progress report
+  PlayArea playArea;
 
   void OnMenu() override;
   void OnPrepare() override { SetActive(true); }

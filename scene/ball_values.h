@@ -44,6 +44,11 @@ inline constexpr float kGroundY = -1.2f;
 inline constexpr engine::Vec3 kGroundScale{8, 1, 10};  // a 10 x 10 plane: 80 x 100 units
 inline constexpr engine::Color kGroundColor{0.16f, 0.17f, 0.22f, 1};
 
+// The play area: the camera keeps the ball drawn above the ad banner's strip (150 high, see
+// build_ads.cpp) with room to spare, and steering keeps its centre over the track (floorWidth 8).
+inline constexpr float kLowestBallOnScreen = 360;
+inline constexpr float kPlayAreaHalfWidth = 4 - kRadius;
+
 // Steering.
 inline constexpr float kSensitivity = 0.16f;
 inline constexpr float kClampDelta = 42;

@@ -33,8 +33,8 @@ using platform::AdTapTarget;
 
 // Scene values of the ad overlays and the revive screen, in design units.
 namespace values {
-constexpr int kAdCanvasOrder = 20;  // above the popups: an open ad covers the whole game
-constexpr float kBannerHeight = 150;
+constexpr int kAdCanvasOrder = 20;    // above the popups: an open ad covers the whole game
+constexpr float kBannerHeight = 150;  // the ball's play area keeps clear of it (ball_values.h)
 const engine::Color kBannerColour{0.12f, 0.12f, 0.16f, 0.96f};
 const engine::Color kCoverColour{0.02f, 0.02f, 0.05f, 0.94f};
 const engine::Color kPanelColour{0.95f, 0.95f, 0.97f, 1};

@@ -169,6 +169,7 @@ Control& AddControl(SceneBuilder& builder) {
   control.sensitivity = ball::kSensitivity;
   control.clampDelta = ball::kClampDelta;
   control.speed = ball::kSpeed;
+  control.playArea.halfWidth = ball::kPlayAreaHalfWidth;
   if (!builder.canvases.screens) {
     spdlog::warn("Ball: no screen canvas; the play area takes no touches");
     return control;
@@ -188,6 +189,7 @@ void BuildBall(SceneBuilder& builder) {
   MainCamera& camera = AddCamera(builder);
   Control& control = AddControl(builder);
   camera.ball = &character;
+  camera.tiltFraming.lowest = ball::kLowestBallOnScreen;
   control.references = {&character, &camera, builder.controller.counter};
   builder.controller.character = &character;
   builder.controller.cameras.main = &camera;

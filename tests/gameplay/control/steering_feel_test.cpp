@@ -3,7 +3,6 @@
 // small window and a large one, and far enough to cross the track.
 #include <gtest/gtest.h>
 
-
 #include "core/controller.h"
 #include "engine/game_object.h"
 #include "engine/input.h"
@@ -33,7 +32,10 @@ float SidewaysTravel(int width, int height) {
   input.PushPointer(engine::PointerEvent::Type::DOWN, start);
   EXPECT_TRUE(game.RunUntil([&] { return controller->state == State::GAME; }, 2));
   game.RunUntil([] { return false; }, 0.2);
-  const float from = controller->character->transform().position().x;
+  // From the left edge, so that crossing the whole track stays on it.
+  engine::Transform& ball = controller->character->transform();
+  ball.SetPosition({-3.5f, ball.position().y, ball.position().z});
+  const float from = ball.position().x;
   constexpr int kFrames = 30;
   for (int frame = 1; frame <= kFrames; ++frame) {
     input.PushPointer(engine::PointerEvent::Type::MOVE, {start.x + width / 3.0f * frame / kFrames, start.y});
@@ -47,9 +49,9 @@ float SidewaysTravel(int width, int height) {
 TEST(SteeringFeel, AThirdOfTheScreenCrossesTheTrackAtAnyWindowSize) {
   const float small = SidewaysTravel(540, 960);
   const float large = SidewaysTravel(1080, 1920);
-  // About the track's width (8 units): enough to cross it, not so much as to fling the ball off.
+  // About the track's width (8 units): enough to cross it; the track's sides stop the rest.
   EXPECT_GT(small, 6.0f);
-  EXPECT_LT(small, 11.0f);
+  EXPECT_LT(small, 7.5f);
   EXPECT_NEAR(small, large, 0.1f * small);
 }
 

@@ -1,0 +1,119 @@
+// The play area: the side rule on its own, then the ball on real physics: held back by a block
+// while the camera rolls on, pushed towards the track's sides, framed by the sliding camera.
+#include "gameplay/play_area.h"
+
+#include <gtest/gtest.h>
+
+#include "../ball/ball_scene.h"
+#include "engine/camera.h"
+#include "engine/physics/rigid_body.h"
+
+namespace {
+
+using balltest::BallScene;
+using balltest::State;
+using vok::application::entities::Character;
+using vok::application::entities::DesignPoint;
+using vok::application::entities::KeepOnTrack;
+using vok::application::entities::PlayArea;
+
+struct TrackCase {
+  const char* name;
+  float x, speedX, expectedChange;
+};
+
+class KeepOnTrackRule : public ::testing::TestWithParam<TrackCase> {};
+
+TEST_P(KeepOnTrackRule, StopsOnlyTheMotionOffTheSide) {
+  const PlayArea area;  // half width 3.65
+  EXPECT_FLOAT_EQ(KeepOnTrack(area, GetParam().x, GetParam().speedX), GetParam().expectedChange);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayArea, KeepOnTrackRule,
+                         ::testing::Values(TrackCase{"Inside", 3, 5, 0}, TrackCase{"OutRight", 3.7f, 2, -2},
+                                           TrackCase{"OutLeft", -3.7f, -2, 2},
+                                           TrackCase{"ComingBackIn", 3.7f, -2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+engine::Vec3 Drawn(const BallScene& s) {
+  return DesignPoint(s.camera().transform(), *s.camera().camera, s.ball().transform().position());
+}
+
+void StartRun(BallScene& s) {
+  s.controller->state = State::GAME;
+  s.control().OnGame();
+}
+
+TEST(PlayAreaOnPhysics, BallAtRestIsDrawnWellAboveTheBanner) {
+  BallScene s;
+  s.Frames(2);
+  const engine::Vec3 home = Drawn(s);
+  EXPECT_GT(home.y, s.camera().tiltFraming.lowest + 200);
+  EXPECT_GT(home.x, 270);
+  EXPECT_LT(home.x, 810);
+}
+
+TEST(PlayAreaOnPhysics, CameraTiltsToKeepABallHeldBackByABlockAboveTheBanner) {
+  BallScene s;
+  // A solid block of neither colour across the whole track, just ahead of the ball.
+  s.AddBox("wall", {0, 0.5f, 2}, {20, 1, 0.5f}, 0);
+  StartRun(s);
+  const float lowest = s.camera().tiltFraming.lowest;
+  int held = 0;
+  // Until the camera is nearly over the ball: beyond that no tilt can show it.
+  while (s.camera().transform().position().z < s.ball().transform().position().z - 1.5f && held < 10 * 60) {
+    s.Frames(1);
+    ++held;
+    ASSERT_GE(Drawn(s).y, lowest - 2) << "frame " << held;
+  }
+  EXPECT_GT(held, 60) << "the block must hold the ball back while the camera rolls on";
+  EXPECT_LT(s.ball().transform().position().z, 2) << "held behind the block";
+  EXPECT_GT(engine::EulerDegreesFromQuat(s.camera().transform().rotation()).x, 50)
+      << "the camera looks further down than at its start (45)";
+}
+
+// The track is wider than the screen at the ball's row: in its outer lanes the ball would be
+// drawn beside the screen without the camera's slide.
+TEST(PlayAreaOnPhysics, CameraSlidesToKeepABallInTheOuterLanesOnTheScreenThenComesBack) {
+  for (const float lane : {3.6f, -3.6f}) {
+    SCOPED_TRACE(lane);
+    BallScene s;
+    StartRun(s);
+    s.Frames(10);
+    const float margin = s.camera().sideFraming.margin;
+    engine::Transform& ball = s.ball().transform();
+    for (int i = 0; i < 2 * 60; ++i) {
+      ball.SetPosition({lane, Character::kRestHeight, ball.position().z});
+      s.Frames(1);
+      const float x = Drawn(s).x;
+      ASSERT_GE(x, margin - 1) << "frame " << i;
+      ASSERT_LE(x, 1080 - margin + 1) << "frame " << i;
+    }
+    EXPECT_EQ(s.controller->state, State::GAME);
+    for (int i = 0; i < 3 * 60; ++i) {
+      ball.SetPosition({0, Character::kRestHeight, ball.position().z});
+      s.Frames(1);
+    }
+    EXPECT_NEAR(s.camera().transform().position().x, s.camera().initPos.x, 0.05f);
+    EXPECT_EQ(s.controller->state, State::GAME);
+  }
+}
+
+TEST(PlayAreaOnPhysics, SteeringNeverRollsTheBallOffTheTracksSide) {
+  for (const float push : {6.0f, -6.0f}) {
+    SCOPED_TRACE(push);
+    BallScene s;
+    StartRun(s);
+    s.Frames(10);
+    for (int i = 0; i < 2 * 50; ++i) {
+      s.ball().components.rigidbody->AddForce({push * 0.05f, 0, 0}, engine::ForceMode::VELOCITY_CHANGE);
+      s.Frames(1);
+    }
+    s.Frames(60);
+    EXPECT_LT(std::abs(s.ball().transform().position().x), 4) << "the centre stays over the track";
+    EXPECT_NEAR(s.ball().transform().position().y, Character::kRestHeight, 0.05f);
+    EXPECT_EQ(s.controller->state, State::GAME);
+  }
+}
+
+}  // namespace

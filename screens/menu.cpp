@@ -4,7 +4,10 @@
 #include "core/controller.h"
 #include "core/node_accessors.h"
 #include "core/storage.h"
+#include "gameplay/counter.h"
 #include "screens/ui_publisher_links.h"
+#include "store/controller_store.h"
+#include "store/store_queries.h"
 
 namespace vok::application::screens {
 
@@ -34,7 +37,15 @@ bool Menu::CustomShow() {
 
 void Menu::OnShow() {
   Screen::OnShow();
-  if (update && !Storage::GetBool(kStoreVisitedKey)) ShowBadge();
+  if (update && BadgeDue()) ShowBadge();
+}
+
+bool Menu::BadgeDue() const {
+  const entities::ControllerStore* shop = controller ? controller->controllers.store : nullptr;
+  if (!shop || store::GetItemsCount(shop->structure) == 0) return false;
+  if (!Storage::GetBool(kStoreVisitedKey)) return true;
+  const int gems = controller->counter ? controller->counter->values.currency : 0;
+  return store::GetCurrencyItemsCount(shop->structure, Item::Type::NONE, true, 0, gems) > 0;
 }
 
 void Menu::OnHide() {

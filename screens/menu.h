@@ -12,8 +12,10 @@
 namespace vok::application::screens {
 
 // Contract:
-// - CustomShow shows the menu at once (the show callback runs before it returns) and, while
-//   "update.store.1.1" is false, pops the badge in after 0.5 s and keeps it blinking.
+// - CustomShow shows the menu at once (the show callback runs before it returns) and, when the
+//   badge is due, pops it in after 0.5 s and keeps it blinking. It is due only for a store with
+//   entries, and then while the store has never been opened ("update.store.1.1" false) or while
+//   the gems owned can buy one of its locked entries.
 // - Every leaving button hides the menu first and changes the state once it is hidden.
 class Menu : public Screen {
  public:
@@ -49,6 +51,7 @@ class Menu : public Screen {
 
  private:
   void ShowBadge();
+  [[nodiscard]] bool BadgeDue() const;
 };
 
 }  // namespace vok::application::screens

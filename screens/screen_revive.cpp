@@ -175,8 +175,11 @@ void Revive::OnVideoWaiting(int offer, bool waiting) {
   if (!process) return;
   if (waiting && offer == offer_ && !leaving_)
     process->Show();
-  else if (!waiting)
+  else if (!waiting) {
     process->Destroy(true);  // its node only: the popup's own hide would wait on its animation
+    // That skips the popup's hide, which is what gives the banner back.
+    Ad::Display(Ad::Type::BANNER);
+  }
 }
 
 void Revive::OnVideoResult(int offer, bool granted) {

@@ -87,6 +87,11 @@ class ReviveGame : public testsupport::HeadlessGame {
     return process && process->states.create;
   }
 
+  bool BannerShown() const {
+    const engine::GameObject* banner = engine::FindNamed(engine->scene(), "ad.banner");
+    return banner && engine::IsShown(*banner);
+  }
+
   bool sawAdPause = false;
 
  private:
@@ -134,6 +139,7 @@ TEST(ReviveScenario, LossReviveSecondLossDeclineInterstitialPrepare) {
     game.Run(1);
     EXPECT_FALSE(game.revive().states.create);
     EXPECT_FALSE(game.ProcessPopupShown());
+    EXPECT_TRUE(game.BannerShown()) << "the banner comes back after the video";
     EXPECT_EQ(game.engine->time().timeScale, 1);
 
     // Second loss of the same run: offered again, declined once the close button takes taps.

@@ -6,6 +6,8 @@
 #include "core/node_accessors.h"
 #include "core/storage.h"
 #include "engine/image.h"
+#include "gameplay/counter.h"
+#include "store/controller_store.h"
 #include "tests/screens/flow/screens_fixture.h"
 
 namespace vok::testing {
@@ -20,13 +22,30 @@ class MenuTest : public ::testing::Test, public ScreensFixture {
     application::screens::AddImage(badge.gameObject(), engine::Color::White());
     badge.CacheComponents();
     menu.update = &badge;
+    store = &Add<application::entities::ControllerStore>("Store");
+    store->structure.balls.currency.push_back(Ball(application::Item::State::LOCKED, 200));
+    controller->controllers.store = store;
+    counter = &Add<application::entities::Counter>("Counter");
+    controller->counter = counter;
     Frame();
     controller->watched = &menu;
   }
   float BadgeScale() const { return Node_Scale::Get(*menu.update).x; }
   engine::Color BadgeColour() const { return Node_Color::GetColor(*menu.update); }
 
+  static application::Item Ball(application::Item::State state, int price) {
+    application::Item item;
+    item.type = application::Item::Type::BALL;
+    item.category = application::Item::Category::CURRENCY;
+    item.state = state;
+    item.price = price;
+    item.index = 2002;
+    return item;
+  }
+
   Menu& menu;
+  application::entities::ControllerStore* store = nullptr;
+  application::entities::Counter* counter = nullptr;
 };
 
 TEST_F(MenuTest, FreshInstallPopsTheBadgeInAfterHalfASecond) {
@@ -64,6 +83,54 @@ TEST_F(MenuTest, BadgePulsesThreeTimesInEachCycleOfTwoPointSixSeconds) {
 
 TEST_F(MenuTest, OnceTheStoreWasOpenedTheBadgeStaysHidden) {
   Storage::SetBool(Menu::kStoreVisitedKey, true);
+  menu.Show();
+  Advance(1);
+  EXPECT_FALSE(menu.update->states.create);
+}
+
+struct BadgeCase {
+  const char* name;
+  bool storeOpened;
+  int gems;
+  bool blinks;
+};
+
+class StoreBadge : public MenuTest, public ::testing::WithParamInterface<BadgeCase> {};
+
+// The badge points at something to do in the store: a store not seen yet, or gems enough for
+// one of its locked entries (the fixture's costs 200).
+TEST_P(StoreBadge, BlinksOnlyWhileTheStoreIsNewOrHasSomethingToBuy) {
+  Storage::SetBool(Menu::kStoreVisitedKey, GetParam().storeOpened);
+  counter->values.currency = GetParam().gems;
+  menu.Show();
+  Advance(1);
+  EXPECT_EQ(menu.update->states.create, GetParam().blinks);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, StoreBadge,
+                         ::testing::Values(BadgeCase{"NeverOpened", false, 0, true},
+                                           BadgeCase{"OpenedNothingAffordable", true, 199, false},
+                                           BadgeCase{"OpenedAndAffordable", true, 200, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuTest, NoBadgeWithoutAStoreOrForAnEmptyOne) {
+  controller->controllers.store = nullptr;
+  menu.Show();
+  Advance(1);
+  EXPECT_FALSE(menu.update->states.create);
+  menu.Hide();
+  Advance(1);
+  store->structure.balls.currency.clear();
+  controller->controllers.store = store;
+  menu.Show();
+  Advance(1);
+  EXPECT_FALSE(menu.update->states.create);
+}
+
+TEST_F(MenuTest, BoughtEntriesDoNotCount) {
+  Storage::SetBool(Menu::kStoreVisitedKey, true);
+  store->structure.balls.currency[0].state = application::Item::State::NORMAL;
+  counter->values.currency = 1000;
   menu.Show();
   Advance(1);
   EXPECT_FALSE(menu.update->states.create);

@@ -213,7 +213,7 @@ constexpr Box kScore{kTop, kCentre, {0, -430}, {340, 120}};  // a pill for five 
 constexpr float kScoreFont = 96;
 constexpr float kScoreRadius = 60;
 constexpr Box kBanner{kCentre, kCentre, {0, 180}, {1020, 230}};
-constexpr float kBannerFont = 112;
+constexpr float kBannerFont = 96;  // "LEVEL COMPLETED" on one line
 constexpr float kBannerRadius = 60;
 constexpr Box kGuide{kCentre, kCentre, {0, -260}, {940, 340}};
 constexpr float kGuideFont = 58;

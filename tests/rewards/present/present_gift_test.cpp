@@ -44,7 +44,8 @@ TEST_F(Gift, AGiftDueWhileTheGameWasClosedIsReadyAndPaysFiftyGems) {
   TapButton();
   EXPECT_EQ(Button().state(), PresentButton::State::NORMAL) << "taking it starts the next interval";
   EXPECT_EQ(Saved(std::string(PresentSchedule::kIndexKey)), 2);
-  EXPECT_EQ(PresentSchedule::GetTime() - Times::Now(), 15 * 60);
+  // The headless wall clock steps with the frames, so a second may tick over after the tap.
+  EXPECT_NEAR(PresentSchedule::GetTime() - Times::Now(), 15 * 60, 1);
   EXPECT_TRUE(Popup().states.create);
   Seconds(3);
   EXPECT_EQ(Gems(), 150);

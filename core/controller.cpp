@@ -4,9 +4,13 @@
 
 #include <spdlog/spdlog.h>
 
+#include "core/back_key.h"
 #include "core/check.h"
 #include "core/storage.h"
 #include "core/times.h"
+#include "engine/game_object.h"
+#include "engine/input.h"
+#include "engine/scene.h"
 
 namespace vok::application {
 
@@ -61,6 +65,9 @@ bool Controller::CheckReferences() const {
 
 void Controller::Update() {
   if (flow) flow->UpdateStart();
+  engine::Scene* scene = gameObject().scene();
+  const engine::Input* input = scene ? scene->context().input : nullptr;
+  if (input && input->backPressed()) SendBackKey(*scene);
 }
 
 void Controller::ChangeState(State newState, int parameter) {

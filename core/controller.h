@@ -176,7 +176,7 @@ class Controller : public controllers::Controller {
 
   void OnPause() override;
   void OnResume() override;
-  // Lets a start-up that waits for its inputs poll them.
+  // Lets a start-up that waits for its inputs poll them, and sends the back key to the panels.
   void Update() override;
   [[nodiscard]] engine::Camera* GetCamera() const override;
   [[nodiscard]] std::string GetScreenName() const override;

@@ -1,23 +1,13 @@
 // Screen and Popup: both run the protocol of screen_protocol.h; only the already-in-state case
-// differs.
+// differs. Both answer the back key the same way.
 #include "core/screen.h"
 
+#include "core/back_key.h"
 #include "core/debug.h"
 #include "core/popup.h"
 #include "core/screen_protocol.h"
-#include "engine/game_object.h"
-#include "engine/input.h"
-#include "engine/scene.h"
 
 namespace vok {
-
-namespace {
-bool BackPressed(const engine::Component& component) {
-  const engine::Scene* scene = component.gameObject().scene();
-  const engine::Input* input = scene ? scene->context().input : nullptr;
-  return input && input->backPressed();
-}
-}  // namespace
 
 namespace screens {
 
@@ -39,8 +29,9 @@ void Screen::OnShow() {
 void Screen::OnHide() {
   detail::RunPending(hideAction);
 }
-void Screen::Update() {
-  if (states.create && BackPressed(*this)) Debug::Log("Screen back");
+bool Screen::OnBack() {
+  Debug::Log("Screen back");
+  return backButton && TapForBack(*backButton);
 }
 
 }  // namespace screens
@@ -66,8 +57,9 @@ void Popup::OnHide() {
   detail::RunPending(hideAction);
   detail::RunPending(afterHideAction);
 }
-void Popup::Update() {
-  if (states.create && BackPressed(*this)) Debug::Log("Popup back");
+bool Popup::OnBack() {
+  Debug::Log("Popup back");
+  return backButton && TapForBack(*backButton);
 }
 
 }  // namespace popups

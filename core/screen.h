@@ -6,6 +6,10 @@
 
 #include "core/node.h"
 
+namespace vok::entities {
+class Button;
+}
+
 namespace vok::screens {
 
 class Screen : public Node {
@@ -25,8 +29,13 @@ class Screen : public Node {
   virtual void OnShow();
   virtual void OnHide();
 
-  void Update() override;
+  // The back key reached this panel, the topmost shown one still asked (core/back_key.h). True
+  // when the panel took it. By default it taps `backButton` once that takes taps, and with no
+  // back button it lets the key pass to the panel below.
+  virtual bool OnBack();
 
+  // The button the back key taps: the panel's way back (its close button), set by the scene.
+  vok::entities::Button* backButton = nullptr;
   Action showAction;
   Action hideAction;
 };

@@ -191,6 +191,7 @@ void AddRevive(SceneBuilder& builder) {
                                           "No, thanks", 52, [&revive] { revive.OnClose(); });
   engine::SetUiName(revive.buttons.action->gameObject(), "revive.video");
   engine::SetUiName(revive.buttons.close->gameObject(), "revive.close");
+  revive.backButton = revive.buttons.close;  // declines, once the decline has come in
 
   auto& sound = root.AddComponent<engine::AudioSource>();
   sound.SetClip(LoadReviveSound(builder.scene));

@@ -130,8 +130,9 @@ application::popups::Calibration& BuildCalibration(SceneBuilder& builder, GameOb
             [&popup] { popup.OnStep(Calibration::kStepMs); });
   AddButton(face, "Save", card::kSave, colour::kGreen, "SAVE", card::kButtonFont, "calibration.save",
             [&popup] { popup.OnSave(); });
-  AddButton(face, "Close", card::kClose, colour::kOrange, "CLOSE", card::kButtonFont, "calibration.close",
-            [&popup] { popup.OnClose(); });
+  popup.backButton = AddButton(face, "Close", card::kClose, colour::kOrange, "CLOSE", card::kButtonFont,
+                               "calibration.close", [&popup] { popup.OnClose(); })
+                         .button;
 
   popup.clicks = &root.AddComponent<engine::AudioSource>();
   if (auto* songs = builder.controller.controllers.songs) popup.player = songs->player;

@@ -172,6 +172,7 @@ More& BuildMore(SceneBuilder& builder, GameObject& canvas) {
   ui::AddText(*close.face, "CLOSE", kCloseFont, colour::kWhite);
   SetUiName(close.button->gameObject(), "more.close");
   more.buttons.close = close.button;
+  more.backButton = close.button;
   return more;
 }
 

@@ -85,6 +85,7 @@ application::screens::Promotion& BuildPromotion(SceneBuilder& builder, GameObjec
   close.button->autocreate = false;
   close.button->CacheComponents();
   screen.buttons.close = close.button;
+  screen.backButton = close.button;
   return screen;
 }
 

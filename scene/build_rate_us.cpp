@@ -129,6 +129,7 @@ RateUs& BuildRateUs(SceneBuilder& builder, GameObject& canvas) {
                                     [&popup] { popup.OnSubmitButton(); });
   popup.buttons.close =
       &AddButton(content, "rateus.close", kClose, colour::kBlue, "NOT NOW", [&popup] { popup.OnClose(); });
+  popup.backButton = popup.buttons.close;
   return popup;
 }
 

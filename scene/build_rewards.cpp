@@ -55,6 +55,7 @@ application::popups::Present& BuildPresent(SceneBuilder& builder, GameObject& ca
                                          r::kDoubleFont, [&popup] { popup.OnAction(); });
   popup.buttons.close = &AddPopupButton(root, "present.close", r::kClose, colour::kBlue, "CLOSE",
                                         r::kCloseFont, [&popup] { popup.OnClose(); });
+  popup.backButton = popup.buttons.close;
   return popup;
 }
 

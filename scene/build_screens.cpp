@@ -500,6 +500,7 @@ void AddGame(SceneBuilder& builder) {
   game.buttons.pause = pause.button;
   game.audio.gem = AddEffect(builder, root, layout::game::kGemSound);
   game.audio.chime = AddEffect(builder, root, layout::game::kChimeSound);
+  game.backButton = pause.button;  // shown only during a run: there the back key pauses it
   builder.controller.screens.game = &game;
   if (auto* counter = builder.controller.counter) counter->figuresChanged = [&game] { game.UpdateData(); };
 }
@@ -519,6 +520,7 @@ application::popups::PausePanel& AddPausePanel(SceneBuilder& builder, GameObject
                                    [&panel] { panel.OnResume(); });
   ui::AddText(*resume.face, "RESUME", p::kButtonFont, colour::kWhite);
   SetUiName(resume.button->gameObject(), "pause.resume");
+  panel.backButton = resume.button;
   auto menu = ui::AddCandyButton(root, "Menu", p::kMenu, Look(colour::kBlue, p::kMenu.size.y / 2),
                                  [&panel] { panel.OnMenu(); });
   ui::AddText(*menu.face, "MENU", p::kButtonFont, colour::kWhite);

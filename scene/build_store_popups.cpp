@@ -98,6 +98,7 @@ T& BuildUnlockPopup(SceneBuilder& builder, GameObject& canvas, const std::string
   popup.texts.title2 = &AddHeading(root, "Title2", "NEW PLATE!");
   popup.texts.title3 = &AddHeading(root, "Title3", "NEW SONG!");
   popup.buttons.close = &AddCloseButton(root, prefix + ".close", "GREAT!", [&popup] { popup.OnClose(); });
+  popup.backButton = popup.buttons.close;
   return popup;
 }
 

@@ -259,6 +259,7 @@ Store& BuildStoreScreen(SceneBuilder& builder, GameObject& canvas) {
   close.button->autocreate = false;
   engine::SetUiName(close.button->gameObject(), "store.close");
   store.buttons.close = close.button;
+  store.backButton = close.button;
 
   GameObject& bottom = ui::AddPanel(root, "BottomBand", s::kBottomBand, s::kPanel);
   Node& decoration2 =

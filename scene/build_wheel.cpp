@@ -199,6 +199,7 @@ application::screens::Wheel& BuildWheel(SceneBuilder& builder, GameObject& canva
                                       "\u25B6 VIDEO SPIN", w::kSpinFont, [&screen] { screen.OnAction2(); });
   screen.buttons.close = &AddButton(root, "wheel.close", w::kClose, colour::kPink, w::kClose.size.x / 2, "X",
                                     w::kCloseFont, [&screen] { screen.OnClose(); });
+  screen.backButton = screen.buttons.close;
   return screen;
 }
 

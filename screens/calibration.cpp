@@ -129,11 +129,6 @@ void Calibration::OnClose() {
 void Calibration::Update() {
   Popup::Update();
   if (!states.create) return;
-  const engine::Scene* scene = gameObject().scene();
-  if (scene && scene->context().input && scene->context().input->backPressed()) {
-    OnClose();
-    return;
-  }
   if (run_ && run_->Finished(Heard())) Finish();
 }
 

@@ -183,4 +183,9 @@ void CurrencyPromotion::OnHide() {
   Popup::OnHide();
 }
 
+bool CurrencyPromotion::OnBack() {
+  Hide();
+  return true;
+}
+
 }  // namespace vok::application::popups

@@ -49,6 +49,8 @@ class CurrencyPromotion : public Popup {
   bool CustomShow() override;
   bool CustomHide() override;
   void OnHide() override;
+  // The back key hides it early; the reward is paid on the way out all the same.
+  bool OnBack() override;
 
   // True until the shown reward has been credited.
   [[nodiscard]] bool PayoutPending() const { return pending_; }

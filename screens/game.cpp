@@ -9,7 +9,6 @@
 #include "core/node_accessors.h"
 #include "core/storage.h"
 #include "engine/game_object.h"
-#include "engine/input.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics_world.h"
@@ -48,15 +47,6 @@ void Game::OnShow() {
 void Game::UpdateData() {
   if (!texts.score || !controller || !controller->counter) return;
   texts.score->SetData({controller->counter->values.score.current});
-}
-
-void Game::Update() {
-  Screen::Update();
-  if (!states.create || !controller || controller->state != Controller::State::GAME || controller->IsPause())
-    return;
-  const engine::Scene* scene = gameObject().scene();
-  const engine::Input* input = scene ? scene->context().input : nullptr;
-  if (input && input->backPressed()) OnPauseButton();
 }
 
 void Game::OnPauseButton() {

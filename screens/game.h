@@ -59,8 +59,6 @@ class Game : public Screen {
 
   void OnShow() override;
   void OnHide() override;
-  // The back key during a run pauses it, as the pause button does.
-  void Update() override;
   virtual void OnPauseButton();
 
   virtual void OnComplete();

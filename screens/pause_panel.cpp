@@ -5,8 +5,6 @@
 #include <spdlog/spdlog.h>
 
 #include "core/controller.h"
-#include "engine/input.h"
-#include "engine/scene.h"
 #include "screens/game.h"
 
 namespace vok::application::popups {
@@ -16,11 +14,6 @@ void PausePanel::Open() {
   spdlog::info("Run paused");
   controller->Pause();
   Show();
-}
-
-bool PausePanel::CustomShow() {
-  justShown_ = true;
-  return false;
 }
 
 void PausePanel::OnResume() {
@@ -38,15 +31,6 @@ void PausePanel::OnMenu() {
   controller->Resume();
   if (controller->screens.game) controller->screens.game->Hide();
   controller->ChangeState(Controller::State::MENU);
-}
-
-void PausePanel::Update() {
-  const bool fresh = justShown_;
-  justShown_ = false;
-  if (!states.create || fresh) return;
-  const engine::Scene* scene = gameObject().scene();
-  const engine::Input* input = scene ? scene->context().input : nullptr;
-  if (input && input->backPressed()) OnResume();
 }
 
 }  // namespace vok::application::popups

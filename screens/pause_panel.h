@@ -8,20 +8,13 @@ namespace vok::application::popups {
 
 // Contract:
 // - Open() pauses the controller (music, track and ball stop where they are) and shows the panel.
-// - OnResume() hides the panel and resumes the run; the back key while the panel is up does the same.
+// - OnResume() hides the panel and resumes the run; the back key taps the resume button.
 // - OnMenu() leaves the run for the menu: the attempt ends as a player who gave up.
 class PausePanel : public Popup {
  public:
   virtual void Open();
   virtual void OnResume();
   virtual void OnMenu();
-  void Update() override;
-
- protected:
-  bool CustomShow() override;
-
- private:
-  bool justShown_ = false;  // the back key that opened the panel must not close it again
 };
 
 }  // namespace vok::application::popups

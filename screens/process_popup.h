@@ -43,6 +43,8 @@ class Process : public Popup, public songs::SongLoadView {
 
   bool CustomShow() override;
   bool CustomHide() override;
+  // Busy: the back key waits with the player, it leaves nothing half loaded or half paid.
+  bool OnBack() override { return true; }
 
   // LOADING: shows, then 0.15 s after it has shown calls action(true, link). DOWNLOAD: shows, then
   // fetches `link` through the cache (version `id`, audio), showing "NN%" and "Done!", and 0.1 s

@@ -67,6 +67,16 @@ TEST_F(BackKey, ClosesTheTopmostPanelOrDoesWhatItsCloseButtonDoes) {
        State::MENU,
        "menu",
        -1},
+      {"the lucky wheel goes back to the menu",
+       {},
+       [this] {
+         TapNamed("menu.wheel");
+         ASSERT_TRUE(TakesTaps("wheel.close"));
+       },
+       "wheel",
+       State::MENU,
+       "menu",
+       -1},
       {"the rate-us popup closes and leaves the more screen under it",
        {{"values.level", 3}},
        [this] {
@@ -92,15 +102,17 @@ TEST_F(BackKey, ClosesTheTopmostPanelOrDoesWhatItsCloseButtonDoes) {
        State::MORE,
        "more",
        50},
-      {"the audio offset popup closes on the menu",
+      {"the audio offset popup closes and leaves the more screen under it",
        {},
        [this] {
-         TapNamed("menu.calibration");
+         TapNamed("menu.more");
+         ASSERT_TRUE(TakesTaps("more.calibration"));
+         TapNamed("more.calibration");
          ASSERT_TRUE(TakesTaps("calibration.close"));
        },
        "calibration",
-       State::MENU,
-       "menu",
+       State::MORE,
+       "more",
        -1},
   };
   for (const Case& c : cases) {

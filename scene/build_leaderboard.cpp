@@ -115,6 +115,7 @@ Leaderboard& BuildLeaderboard(SceneBuilder& builder, GameObject& canvas) {
   ui::AddText(*close.face, "CLOSE", kCloseFont, colour::kWhite);
   SetUiName(close.button->gameObject(), "leaderboard.close");
   board.close = close.button;
+  board.backButton = close.button;
 
   const LaunchOptions& options = builder.options;
   platform::LocalGameServices::Options services{

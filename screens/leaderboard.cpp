@@ -7,8 +7,6 @@
 #include <ctime>
 
 #include "core/text_node.h"
-#include "engine/input.h"
-#include "engine/scene.h"
 
 namespace vok::application::popups {
 
@@ -37,23 +35,9 @@ void Leaderboard::Open(const platform::LeaderboardView& view) {
   Show();
 }
 
-bool Leaderboard::CustomShow() {
-  justShown_ = true;
-  return false;
-}
-
 void Leaderboard::OnClose() {
   if (!states.create) return;
   Hide();
-}
-
-void Leaderboard::Update() {
-  const bool fresh = justShown_;
-  justShown_ = false;
-  if (!states.create || fresh) return;
-  const engine::Scene* scene = gameObject().scene();
-  const engine::Input* input = scene ? scene->context().input : nullptr;
-  if (input && input->backPressed()) OnClose();
 }
 
 void Leaderboard::Fill(const platform::LeaderboardView& view) {

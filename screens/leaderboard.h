@@ -39,19 +39,14 @@ class Leaderboard : public Popup {
 
   virtual void Open(const platform::LeaderboardView& view);
   virtual void OnClose();
-  void Update() override;
 
   // "25 Dec 2026" for a stamp on the game's wall clock.
   [[nodiscard]] static std::string DateText(long long stamp);
   // The line under the board: the last run's place, or why there is nothing to show.
   [[nodiscard]] static std::string StatusText(const platform::LeaderboardView& view);
 
- protected:
-  bool CustomShow() override;
-
  private:
   void Fill(const platform::LeaderboardView& view);
-  bool justShown_ = false;  // the key press that opened it must not close it again
 };
 
 }  // namespace vok::application::popups

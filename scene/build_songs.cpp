@@ -35,6 +35,8 @@ constexpr UiBox kSpinner{layout::kCentre, layout::kCentre, {0, 120}, {150, 150}}
 constexpr float kSpinnerRadius = 34;
 constexpr UiBox kProgress{layout::kCentre, layout::kCentre, {0, -80}, {600, 110}};
 constexpr float kProgressFont = 72;
+constexpr UiBox kWaiting{layout::kCentre, layout::kCentre, {0, -190}, {800, 80}};
+constexpr float kWaitingFont = 56;
 }  // namespace popup
 
 // `key` of the settings file (the override first), or null when neither sets it.
@@ -113,6 +115,10 @@ application::popups::Process& BuildProcessPopup(SceneBuilder& builder, engine::G
   auto& progress =
       ui::AddLabel(process.gameObject(), "Progress", popup::kProgress, "^1", popup::kProgressFont);
   progress.autocreate = false;  // shown only by the song entry points
+  // A spinner alone does not say what the game is doing.
+  engine::GameObject& waiting = ui::AddUiObject(process.gameObject(), "Waiting", popup::kWaiting);
+  ui::AddText(waiting, "PLEASE WAIT\u2026", popup::kWaitingFont, layout::colour::kWhite);
+  engine::SetUiName(waiting, "process.waiting");
   engine::SetPanelName(process.gameObject(), "process");
   engine::SetUiName(progress.gameObject(), "process.progress");
   process.background = &background;

@@ -72,6 +72,11 @@ const Screen kScreens[] = {
      {{kToRun + "drag 250\nuntil COMPLETE 40\nwait 0.5\n", "--network none"}},
      {"until MENU\ntap menu.more\nuntil MORE\ntap more.services\nwait 2\n", ""},
      {"leaderboard"}},
+    // The busy popup: the game services refuse sign-in, so it waits out its time.
+    {"busy",
+     {},
+     {"until MENU\ntap menu.more\nuntil MORE\ntap more.services\nwait 1\n", "--services none"},
+     {"process"}},
     // The more screen offers rating from level 3 on.
     {"rate_us",
      {},

@@ -52,7 +52,7 @@ struct Column {
 constexpr Column kPlace{-420, 90, Text::Align::RIGHT};
 constexpr Column kLevel{-200, 300, Text::Align::LEFT};
 constexpr Column kScore{30, 220, Text::Align::RIGHT};
-constexpr Column kDate{340, 300, Text::Align::RIGHT};
+constexpr Column kDate{300, 300, Text::Align::RIGHT};  // its right edge inside the row
 
 Box Centred(float x, float y, engine::Vec2 size) {
   return {layout::kCentre, layout::kCentre, {x, y}, size};

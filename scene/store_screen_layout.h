@@ -25,7 +25,7 @@ constexpr const char* kTabLabels[] = {"BALLS", "PLATES", "SONGS"};
 constexpr float kTabRadius = 36;
 constexpr float kTabFont = 56;
 
-constexpr Box kVideo{kBottom, kCentre, {0, 165}, {560, 170}};
+constexpr Box kVideo{kBottom, kCentre, {0, 268}, {560, 140}};  // clear of the banner strip
 constexpr float kVideoRadius = 80;
 constexpr float kVideoFont = 66;
 constexpr Box kVideoGem{{1, 0.5f}, kCentre, {-80, 0}, {90, 90}};

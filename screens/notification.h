@@ -16,7 +16,7 @@ namespace vok::application::popups {
 class Notification : public Popup {
  public:
   static constexpr float kHiddenY = 100;  // above the top edge
-  static constexpr float kShownY = -150;
+  static constexpr float kShownY = -230;  // under the gem counter, so a level's gems are seen counting in
   static constexpr float kDropTime = 0.6f;
   static constexpr float kStay = 1.0f;
   static constexpr float kLeaveTime = 0.4f;

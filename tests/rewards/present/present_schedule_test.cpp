@@ -6,26 +6,16 @@
 
 #include "core/storage.h"
 #include "core/times.h"
-#include "tests/support/bound_preferences.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/clocked_preferences.h"
 
 namespace vok::testing {
 namespace {
 
 using application::rewards::PresentSchedule;
 
-constexpr int kNow = 1'700'000'000;
-
-class GiftSchedule : public ::testing::Test {
+class GiftSchedule : public testsupport::ClockedPreferences {
  protected:
-  void SetUp() override {
-    Times::SetClock([this] { return now; });
-    prefs.Reopen();
-  }
-  void TearDown() override {
-    prefs.Close();
-    Times::SetClock({});
-  }
+  GiftSchedule() : ClockedPreferences("gift-schedule") {}
   void Store(int index, int current, int elapsed) {
     Storage::SetInt(PresentSchedule::kIndexKey, index);
     Storage::SetInt(PresentSchedule::kCurrentKey, current);
@@ -33,10 +23,6 @@ class GiftSchedule : public ::testing::Test {
     Storage::Save();
   }
   static int Stored(std::string_view key) { return Storage::GetInt(key); }
-
-  int now = kNow;
-  testsupport::TempDir dir{"gift-schedule"};
-  testsupport::BoundPreferences prefs{dir / "prefs.sqlite3"};
 };
 
 TEST_F(GiftSchedule, EachStepStartsItsIntervalAndStoresTheNextStep) {

@@ -6,36 +6,22 @@
 
 #include "core/storage.h"
 #include "core/times.h"
-#include "tests/support/bound_preferences.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/clocked_preferences.h"
 
 namespace vok::testing {
 namespace {
 
 using application::misc::PromotionDay;
 
-constexpr int kNow = 1'700'000'000;
-
-class PromotionDays : public ::testing::Test {
+class PromotionDays : public testsupport::ClockedPreferences {
  protected:
-  void SetUp() override {
-    Times::SetClock([this] { return now; });
-    prefs.Reopen();
-  }
-  void TearDown() override {
-    prefs.Close();
-    Times::SetClock({});
-  }
+  PromotionDays() : ClockedPreferences("promotion-days") {}
   void Store(int index, int hoursAgo) {
     Storage::SetInt(PromotionDay::kIndexKey, index);
     Storage::SetInt(PromotionDay::kTimeKey, now - Times::Hours(hoursAgo));
     Storage::Save();
   }
   static int Stored(std::string_view key) { return Storage::GetInt(key); }
-
-  int now = kNow;
-  testsupport::TempDir dir{"promotion-days"};
-  testsupport::BoundPreferences prefs{dir / "prefs.sqlite3"};
 };
 
 TEST_F(PromotionDays, ANewDayAdvancesTheIndexAndALongGapStartsOver) {

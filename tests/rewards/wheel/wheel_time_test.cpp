@@ -8,31 +8,17 @@
 
 #include "core/storage.h"
 #include "core/times.h"
-#include "tests/support/bound_preferences.h"
+#include "tests/support/clocked_preferences.h"
 #include "tests/support/log_capture.h"
-#include "tests/support/temp_dir.h"
 
 namespace vok::testing {
 namespace {
 
 using application::rewards::WheelTime;
 
-constexpr int kNow = 1'700'000'000;
-
-class WheelCooldown : public ::testing::Test {
+class WheelCooldown : public testsupport::ClockedPreferences {
  protected:
-  void SetUp() override {
-    Times::SetClock([this] { return now; });
-    prefs.Reopen();
-  }
-  void TearDown() override {
-    prefs.Close();
-    Times::SetClock({});
-  }
-
-  int now = kNow;
-  testsupport::TempDir dir{"wheel-time"};
-  testsupport::BoundPreferences prefs{dir / "prefs.sqlite3"};
+  WheelCooldown() : ClockedPreferences("wheel-time") {}
 };
 
 TEST_F(WheelCooldown, ANewPlayerHasAFreeSpinAndASpinWaitsExactlyAnHour) {

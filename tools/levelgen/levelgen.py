@@ -188,9 +188,9 @@ def read_description(text):
     """A level's draws as (group, count, candidates), as the game reads them."""
     draws = []
     for section in text.split(";"):
-        for group, spec in enumerate(section.split("|")):
-            if spec.strip():
-                count, candidates = spec.split(",")
+        for group, draw in enumerate(section.split("|")):
+            if draw.strip():
+                count, candidates = draw.split(",")
                 draws.append((group, int(count), [int(i) for i in candidates.split("-")]))
     return draws
 

@@ -4,6 +4,7 @@
 
 #include "core/back_key.h"
 #include "core/debug.h"
+#include "core/node_accessors.h"
 #include "core/popup.h"
 #include "core/screen_protocol.h"
 
@@ -22,6 +23,13 @@ void Screen::Toogle(Action action) {
     Hide(std::move(action));
   else
     Show(std::move(action));
+}
+void Screen::FadeInBackgroundThenShow(Node* background) {
+  if (!background) return OnShow();
+  background->StopTweens(false);
+  background->Create(true);
+  Node_Color::SetFade(*background, 0);
+  background->Sequence({background->Fade(0.2f, 1), background->Finish([this] { OnShow(); })});
 }
 void Screen::OnShow() {
   detail::RunPending(showAction);

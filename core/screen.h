@@ -38,6 +38,11 @@ class Screen : public Node {
   vok::entities::Button* backButton = nullptr;
   Action showAction;
   Action hideAction;
+
+ protected:
+  // The full-screen panels' entrance: `background` fades in over 0.2 s, then OnShow(); with no
+  // background, OnShow() at once.
+  void FadeInBackgroundThenShow(Node* background);
 };
 
 }  // namespace vok::screens

@@ -59,14 +59,7 @@ bool Wheel::CustomShow() {
   RememberHomes();
   Create(true);
   requesting_ = settling_ = false;
-  if (background) {
-    background->StopTweens(false);
-    background->Create(true);
-    Node_Color::SetFade(*background, 0);
-    background->Sequence({background->Fade(0.2f, 1), background->Finish([this] { OnShow(); })});
-  } else {
-    OnShow();
-  }
+  FadeInBackgroundThenShow(background);
   ComeIn(decoration, homes_.decoration, -kDecorationDrop, 0, false);
   ComeIn(texts.title, homes_.title, -kDrop, 0, false);
   ComeIn(buttons.close, homes_.close, -kDrop, 0, false);

@@ -34,14 +34,7 @@ Switch::State Look(SwitchState stored) {
 
 bool More::CustomShow() {
   Create(true);
-  if (background) {
-    background->StopTweens(false);
-    background->Create(true);
-    Node_Color::SetFade(*background, 0);
-    background->Sequence({background->Fade(0.2f, 1), background->Finish([this] { OnShow(); })});
-  } else {
-    OnShow();
-  }
+  FadeInBackgroundThenShow(background);
   UpdateButtons();
   for (Social* social : {&buttons.facebook, &buttons.twitter, &buttons.instagram}) UpdateSocial(*social);
   return true;

@@ -203,14 +203,7 @@ bool Store::CustomShow() {
   Create(true);
   (void)Storage::GetInt(kTabKey);  // read, but the store always opens on the songs
   OnSelectTab(store::kSongsTab);
-  if (background) {
-    background->StopTweens(false);
-    background->Create(true);
-    Node_Color::SetFade(*background, 0);
-    background->Sequence({background->Fade(0.2f, 1), background->Finish([this] { OnShow(); })});
-  } else {
-    OnShow();
-  }
+  FadeInBackgroundThenShow(background);
   SlideIn(decoration1, {0, 220, 0});
   SlideIn(decoration2, {0, -230, 0});
   SlideIn(texts.title, {0, 245, 0});

@@ -1,10 +1,14 @@
 // The analysis pipeline: onset envelope, tempo along the song, beat placement, then the tempo is
 // re-read from the placed beats (their median gap), so the number reported is the one they keep.
+// Each stage reads the one before a frame at a time; between them wait only the frames a stage
+// has not settled yet, so what the analysis holds does not grow with the song (its beats aside).
 #include "songs/beat_analyser.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 #include "songs/onset_envelope.h"
 #include "songs/onset_strength.h"
@@ -41,17 +45,53 @@ BeatAnalysis BeatAnalyser::Analyse(const MonoSamples& mono, int sampleRate) cons
                  sampleRate);
     return analysis;
   }
-  const OnsetEnvelope envelope = ComputeOnsetEnvelope(mono, sampleRate);
-  const std::vector<float> strength = BeatStrength(envelope);
-  const TempoCurve tempo = EstimateTempoCurve(strength, envelope.frameRate, settings_.tempo);
-  if (tempo.empty()) {
+  OnsetEnvelopeReader envelope(mono, sampleRate);
+  const double frameRate = envelope.frameRate();
+  const bool whole = settings_.wholeSong;
+  const std::size_t lead =
+      whole ? envelope.Frames() : static_cast<std::size_t>(settings_.spreadLeadSeconds * frameRate);
+  TempoFollower tempo(frameRate, settings_.tempo,
+                      whole ? TempoFollower::kWholeSong : settings_.tempoSettleBlocks);
+  // The refined period may reach half a frame past the slowest tempo's.
+  const double longest = settings_.tempo.minBpm > 0.0 ? 60.0 * frameRate / settings_.tempo.minBpm + 1.0 : 1.0;
+  BeatTracker tracker(
+      settings_.tracker, longest,
+      whole ? BeatTracker::kWholeSong : static_cast<std::size_t>(settings_.chainLagSeconds * frameRate));
+
+  OnsetStrengthStream strength;
+  std::deque<OnsetFrame> ahead;                   // read, not yet weighed
+  std::deque<std::pair<float, float>> untracked;  // weighed, waiting for their block's tempo
+  auto track = [&] {
+    while (const auto period = tempo.TakePeriod()) {
+      for (std::size_t i = 0; i < tempo.BlockFrames() && !untracked.empty(); ++i) {
+        tracker.Push(untracked.front().first, untracked.front().second, *period);
+        untracked.pop_front();
+      }
+    }
+  };
+  auto weigh = [&] {
+    const OnsetFrame& frame = ahead.front();
+    const float beat = strength.Beat(frame);
+    untracked.emplace_back(beat, strength.Kick(frame));
+    ahead.pop_front();
+    tempo.Push(beat);
+    track();
+  };
+  OnsetFrame frame;
+  while (envelope.Next(frame)) {
+    strength.Add(frame);
+    ahead.push_back(frame);
+    if (ahead.size() > lead) weigh();
+  }
+  while (!ahead.empty()) weigh();
+  tempo.Finish();
+  track();
+  if (!tempo.Found()) {
     spdlog::warn("beat analysis: no steady onsets in {:.1f} s of audio (silence?); no beats",
                  static_cast<double>(mono.size()) / sampleRate);
     return analysis;
   }
-  for (double frame : PlaceBeatFrames(envelope, strength, tempo, settings_.tracker)) {
-    analysis.beats.push_back(std::max(0.0, envelope.TimeOf(frame)));
-  }
+  for (double f : tracker.Finish()) analysis.beats.push_back(std::max(0.0, envelope.TimeOf(f)));
   analysis.bpm = MedianTempo(analysis.beats);
   for (size_t i = 0; i + 1 < analysis.beats.size(); ++i) {
     analysis.subBeats.push_back(0.5 * (analysis.beats[i] + analysis.beats[i + 1]));

@@ -2,6 +2,7 @@
 // function of its input (no globals, nothing shared), so it runs on any thread.
 #pragma once
 
+#include <cstddef>
 #include <span>
 
 #include "songs/beat_analysis.h"
@@ -13,9 +14,17 @@ namespace vok::songs {
 
 class BeatAnalyser {
  public:
+  // The analysis reads the song once, holding a bounded stretch of it: beats and the tempo are
+  // settled a few seconds behind what has been read.
   struct Settings {
     TempoRange tempo;
     BeatTrackerSettings tracker;
+    double spreadLeadSeconds = 12.0;  // envelope read ahead before a band's spread is trusted
+    std::size_t tempoSettleBlocks = 4;
+    double chainLagSeconds = 6.0;
+    // Hold the whole song and settle everything at its end: what the bounded analysis is
+    // checked against.
+    bool wholeSong = false;
   };
 
   BeatAnalyser() = default;

@@ -118,60 +118,172 @@ double EstimateTempo(const std::vector<float>& strength, double frameRate, const
 }
 
 TempoCurve EstimateTempoCurve(const std::vector<float>& strength, double frameRate, const TempoRange& range) {
+  TempoFollower follower(frameRate, range, TempoFollower::kWholeSong);
+  for (float x : strength) follower.Push(x);
+  follower.Finish();
   TempoCurve curve;
-  const auto lags = LagsOf(frameRate, range, strength.size());
-  if (!lags || SpreadOf(strength) < 1e-6) return curve;
-  const auto x = Detrend(strength, frameRate);
-  const size_t blockFrames = std::max<size_t>(1, static_cast<size_t>(kBlockSeconds * frameRate));
-  const auto blocks = BlockCorrelations(x, blockFrames, lags->Deepest());
-  const int states = lags->longest - lags->shortest + 1;
-  const int count = static_cast<int>(blocks.size());
+  if (!follower.Found()) return curve;
+  curve.blockFrames = follower.BlockFrames();
+  while (const auto period = follower.TakePeriod()) curve.periods.push_back(*period);
+  return curve;
+}
 
-  // Each block's window: the blocks around it, normalised so that loud and quiet passages weigh alike.
-  std::vector<std::vector<double>> windowAc(count, std::vector<double>(lags->Deepest() + 1, 0.0));
-  std::vector<std::vector<double>> score(count);
-  bool anyBeat = false;
-  for (int b = 0; b < count; ++b) {
-    const int lo = std::max(0, b - kWindowBlocks / 2 + 1), hi = std::min(count, lo + kWindowBlocks);
-    for (int w = lo; w < hi; ++w)
-      for (size_t lag = 0; lag < windowAc[b].size(); ++lag) windowAc[b][lag] += blocks[w][lag];
-    score[b] = CombScores(windowAc[b], *lags);
-    const double top = *std::max_element(score[b].begin(), score[b].end());
-    for (double& s : score[b]) s = top > 0.0 ? std::max(0.0, s / top) : 0.0;
-    anyBeat |= top > 0.0;
+TempoFollower::TempoFollower(double frameRate, const TempoRange& range, size_t settleBlocks)
+    : settleBlocks_(settleBlocks) {
+  const auto lags = LagsOf(frameRate, range, static_cast<size_t>(-1) / 2);
+  if (!lags) return;
+  valid_ = true;
+  lags_ = {lags->shortest, lags->longest};
+  blockFrames_ = std::max<size_t>(1, static_cast<size_t>(kBlockSeconds * frameRate));
+  radius_ = std::max(1, static_cast<int>(kSmoothingSeconds * frameRate / 2));
+  raw_.assign(2 * radius_ + 2, 0.0f);
+  detrended_.assign(blockFrames_ + lags_.Deepest() + 1, 0.0f);
+  blockAc_.assign(kWindowBlocks + 2, {});
+}
+
+void TempoFollower::Push(float strength) {
+  if (!valid_ || finished_) return;
+  spread_.Add(strength);
+  const size_t j = rawCount_++;
+  const size_t capacity = raw_.size();
+  raw_[j % capacity] = strength;
+  rawSum_ += strength;
+  const size_t span = 2 * static_cast<size_t>(radius_);
+  if (j > span) rawSum_ -= raw_[(j - span - 1) % capacity];
+  if (j < static_cast<size_t>(radius_)) return;
+  // Frame j - radius now has its whole neighbourhood.
+  const size_t first = j > span ? j - span : 0;
+  const size_t i = j - radius_;
+  Detrended(static_cast<float>(raw_[i % capacity] - rawSum_ / static_cast<double>(j - first + 1)));
+}
+
+void TempoFollower::Finish() {
+  if (!valid_ || finished_) return;
+  finished_ = true;
+  const size_t n = rawCount_;
+  const size_t capacity = raw_.size();
+  // The last frames' means reach only as far as the song does.
+  for (size_t i = detrendedCount_; i < n; ++i) {
+    const size_t first = i > static_cast<size_t>(radius_) ? i - radius_ : 0;
+    double sum = 0.0;
+    for (size_t k = first; k < n; ++k) sum += raw_[k % capacity];
+    Detrended(static_cast<float>(raw_[i % capacity] - sum / static_cast<double>(n - first)));
   }
-  if (!anyBeat) return curve;
+  while (blocksDone_ * blockFrames_ < n) CorrelateBlock(blocksDone_, n);
+  while (windowsDone_ < blocksDone_) ScoreWindow(windowsDone_, blocksDone_);
+  if (windowsDone_ > 0) Settle(windowsDone_ - 1);
+}
 
-  // Viterbi through the blocks.
-  auto cost = [&](int from, int to) {
-    const double l = std::log(static_cast<double>(lags->shortest + to) / (lags->shortest + from));
-    return kChangeCost * l * l;
-  };
-  std::vector<double> total(score[0]);
-  std::vector<std::vector<int>> back(count, std::vector<int>(states, 0));
-  for (int b = 1; b < count; ++b) {
+std::optional<double> TempoFollower::TakePeriod() {
+  if (settled_.empty()) return std::nullopt;
+  const double period = settled_.front();
+  settled_.pop_front();
+  return period;
+}
+
+bool TempoFollower::Found() const {
+  return valid_ && finished_ && rawCount_ >= static_cast<size_t>(lags_.Deepest() + lags_.longest) &&
+         spread_.Spread() >= 1e-6 && anyBeat_;
+}
+
+void TempoFollower::Detrended(float x) {
+  const size_t k = detrendedCount_++;
+  detrended_[k % detrended_.size()] = x;
+  // A block's correlation reaches the deepest lag past its end.
+  const size_t needed = (blocksDone_ + 1) * blockFrames_ - 1 + lags_.Deepest();
+  if (!finished_ && k == needed) CorrelateBlock(blocksDone_, k + 1);
+}
+
+// Autocorrelation of the block's frames with what follows them, lags 0..deepest, of the frames
+// [0, available); sums of neighbouring blocks give a window's autocorrelation.
+void TempoFollower::CorrelateBlock(size_t block, size_t available) {
+  const size_t start = block * blockFrames_;
+  const size_t deepest = lags_.Deepest();
+  const size_t end = std::min(available, start + blockFrames_);
+  const size_t reach = std::min(available, end + deepest);
+  std::vector<float> x(reach - start);
+  for (size_t i = start; i < reach; ++i) x[i - start] = detrended_[i % detrended_.size()];
+  auto& ac = blockAc_[block % blockAc_.size()];
+  ac.assign(deepest + 1, 0.0);
+  for (size_t lag = 1; lag <= deepest; ++lag) {
+    double sum = 0.0;
+    const size_t last = std::min(end, available > lag ? available - lag : 0);
+    for (size_t i = start; i < last; ++i) sum += x[i - start] * x[i - start + lag];
+    ac[lag] = sum;
+  }
+  ++blocksDone_;
+  // Each window is the blocks around its own, one before and two after.
+  while (true) {
+    const size_t w = windowsDone_;
+    const size_t lo = w ? w - 1 : 0;
+    if (lo + kWindowBlocks > blocksDone_) break;
+    ScoreWindow(w, static_cast<size_t>(-1));
+  }
+}
+
+const std::vector<double>& TempoFollower::BlockAc(size_t block) const {
+  return blockAc_[block % blockAc_.size()];
+}
+
+void TempoFollower::ScoreWindow(size_t w, size_t blocks) {
+  const size_t lo = w ? w - 1 : 0;
+  const size_t hi = std::min(blocks, lo + kWindowBlocks);
+  std::vector<double> windowAc(lags_.Deepest() + 1, 0.0);
+  for (size_t b = lo; b < hi; ++b)
+    for (size_t lag = 0; lag < windowAc.size(); ++lag) windowAc[lag] += BlockAc(b)[lag];
+  auto score = CombScores(windowAc, {lags_.shortest, lags_.longest});
+  // Normalised, so that loud and quiet passages weigh alike.
+  const double top = *std::max_element(score.begin(), score.end());
+  for (double& x : score) x = top > 0.0 ? std::max(0.0, x / top) : 0.0;
+  anyBeat_ |= top > 0.0;
+
+  // One Viterbi step through the windows.
+  const int states = lags_.longest - lags_.shortest + 1;
+  std::vector<int> back;
+  if (w == 0) {
+    total_ = score;
+  } else {
+    auto cost = [&](int from, int to) {
+      const double l = std::log(static_cast<double>(lags_.shortest + to) / (lags_.shortest + from));
+      return kChangeCost * l * l;
+    };
+    back.assign(states, 0);
     std::vector<double> next(states);
     for (int to = 0; to < states; ++to) {
       double best = -1e300;
       for (int from = 0; from < states; ++from) {
-        const double candidate = total[from] - cost(from, to);
+        const double candidate = total_[from] - cost(from, to);
         if (candidate > best) {
           best = candidate;
-          back[b][to] = from;
+          back[to] = from;
         }
       }
-      next[to] = best + score[b][to];
+      next[to] = best + score[to];
     }
-    total = std::move(next);
+    total_ = std::move(next);
   }
-  int state = static_cast<int>(std::max_element(total.begin(), total.end()) - total.begin());
-  curve.blockFrames = blockFrames;
-  curve.periods.assign(count, 0.0);
-  for (int b = count - 1; b >= 0; --b) {
-    curve.periods[b] = RefinePeriod(windowAc[b], lags->shortest + state);
-    state = back[b][state];
+  windowAc_.push_back(std::move(windowAc));
+  back_.push_back(std::move(back));
+  ++windowsDone_;
+  if (settleBlocks_ != kWholeSong && windowsDone_ > settleBlocks_) Settle(windowsDone_ - 1 - settleBlocks_);
+}
+
+// Settles windows up to `upTo` on the path that ends best now.
+void TempoFollower::Settle(size_t upTo) {
+  if (upTo < firstOpen_) return;
+  int state = static_cast<int>(std::max_element(total_.begin(), total_.end()) - total_.begin());
+  std::vector<int> states(upTo - firstOpen_ + 1);
+  for (size_t j = windowsDone_ - 1;; --j) {
+    if (j <= upTo) states[j - firstOpen_] = state;
+    if (j == firstOpen_) break;
+    state = back_[j - firstOpen_][state];
   }
-  return curve;
+  for (size_t j = firstOpen_; j <= upTo; ++j) {
+    settled_.push_back(RefinePeriod(windowAc_.front(), lags_.shortest + states[j - firstOpen_]));
+    windowAc_.pop_front();
+    back_.pop_front();
+  }
+  firstOpen_ = upTo + 1;
 }
 
 }  // namespace vok::songs

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <vector>
+
+#include "songs/onset_strength.h"
 
 namespace vok::songs {
 
@@ -30,8 +34,64 @@ struct TempoCurve {
                                    const TempoRange& range = {});
 
 // The tempo block by block (a few seconds each), chosen as one path through the blocks so that a
-// tempo change costs something and noise in one block does not move the beat.
+// tempo change costs something and noise in one block does not move the beat. The whole curve at
+// once; TempoFollower gives the same along the song.
 [[nodiscard]] TempoCurve EstimateTempoCurve(const std::vector<float>& strength, double frameRate,
                                             const TempoRange& range = {});
+
+// The tempo curve read a strength value at a time. A block's period is settled once the path has
+// run `settleBlocks` blocks past it, so it holds a fixed number of blocks whatever the song's length;
+// kWholeSong settles nothing before Finish and gives EstimateTempoCurve's path.
+class TempoFollower {
+ public:
+  static constexpr std::size_t kWholeSong = static_cast<std::size_t>(-1);
+
+  TempoFollower(double frameRate, const TempoRange& range, std::size_t settleBlocks);
+
+  [[nodiscard]] std::size_t BlockFrames() const { return blockFrames_; }
+  void Push(float strength);
+  // The song ended: every block left is settled.
+  void Finish();
+  // The next settled block's period (envelope frames per beat), in block order.
+  [[nodiscard]] std::optional<double> TakePeriod();
+  // After Finish: whether the song had a tempo at all (long enough, not flat, some beat).
+  [[nodiscard]] bool Found() const;
+
+ private:
+  struct Lags {
+    int shortest = 0, longest = 0;
+    [[nodiscard]] int Deepest() const { return 4 * longest + 2; }
+  };
+
+  void Detrended(float x);
+  void CorrelateBlock(std::size_t block, std::size_t available);
+  void ScoreWindow(std::size_t window, std::size_t blocks);
+  void Settle(std::size_t upTo);
+  [[nodiscard]] const std::vector<double>& BlockAc(std::size_t block) const;
+
+  bool valid_ = false;
+  Lags lags_;
+  std::size_t settleBlocks_;
+  std::size_t blockFrames_ = 1;
+  int radius_ = 1;  // of the detrending mean
+  // Raw strength around the frame being detrended, and its running sum.
+  std::vector<float> raw_;
+  std::size_t rawCount_ = 0;
+  double rawSum_ = 0.0;
+  std::size_t detrendedCount_ = 0;
+  std::vector<float> detrended_;              // a ring of a block and the deepest lag
+  std::vector<std::vector<double>> blockAc_;  // a ring of the last few blocks' correlations
+  std::size_t blocksDone_ = 0;
+  std::size_t windowsDone_ = 0;
+  // Windows not settled yet: their correlation and the path's back-links into them.
+  std::deque<std::vector<double>> windowAc_;
+  std::deque<std::vector<int>> back_;
+  std::size_t firstOpen_ = 0;  // the first window not settled
+  std::vector<double> total_;
+  std::deque<double> settled_;
+  bool anyBeat_ = false;
+  bool finished_ = false;
+  RunningSpread spread_;
+};
 
 }  // namespace vok::songs

@@ -1,177 +1,197 @@
 // Dynamic-programming beat placement, then the phase check. A plain tracker happily sits on loud
 // off-beat hats and bass; kicks and snares (low and mid bands, no hats) mark the beat in nearly all
-// popular music, so the grid whose beats carry more of them wins.
+// popular music, so the grid whose beats carry more of them wins. What the end trim and the phase
+// check read of a beat is taken when the chain commits it, so only the chain's lag of frames is held.
 #include "songs/beat_tracker.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "songs/onset_strength.h"
 
 namespace vok::songs {
 namespace {
 
-// Onsets blurred by a Gaussian of a thirty-second of the period: a beat may sit a little off a
-// peak without losing all of it.
-std::vector<double> LocalScore(const std::vector<float>& strength, double period) {
-  const int radius = std::max(1, static_cast<int>(std::lround(period / 8.0)));
+// Onsets are blurred by a Gaussian of a thirty-second of the period: a beat may sit a little off
+// a peak without losing all of it.
+int BlurRadius(double period) {
+  return std::max(1, static_cast<int>(std::lround(period / 8.0)));
+}
+
+double BlurWeight(int offset, double period) {
   const double sigma = std::max(1.0, period / 32.0);
-  std::vector<double> kernel(2 * radius + 1);
-  for (int k = -radius; k <= radius; ++k) kernel[k + radius] = std::exp(-0.5 * (k / sigma) * (k / sigma));
-  const int n = static_cast<int>(strength.size());
-  std::vector<double> score(n, 0.0);
-  for (int i = 0; i < n; ++i) {
-    double sum = 0.0;
-    for (int k = -radius; k <= radius; ++k) {
-      const int j = i + k;
-      if (j >= 0 && j < n) sum += kernel[k + radius] * strength[j];
-    }
-    score[i] = sum;
-  }
-  return score;
+  return std::exp(-0.5 * (offset / sigma) * (offset / sigma));
 }
 
-// Gap penalties for one period, from half to twice it.
-struct GapPenalty {
-  int nearest = 1, farthest = 1;
-  std::vector<double> byGap;
-};
+}  // namespace
 
-GapPenalty PenaltyFor(double period, double tightness) {
-  GapPenalty p;
-  p.farthest = static_cast<int>(std::lround(2.0 * period));
-  p.nearest = std::max(1, static_cast<int>(std::lround(0.5 * period)));
-  p.byGap.assign(p.farthest + 1, 0.0);
-  for (int gap = p.nearest; gap <= p.farthest; ++gap) {
-    const double l = std::log(gap / period);
-    p.byGap[gap] = -tightness * l * l;
-  }
-  return p;
+BeatTracker::BeatTracker(const BeatTrackerSettings& settings, double longestPeriod, std::size_t lag)
+    : settings_(settings),
+      chain_(settings.tightness, longestPeriod, lag),
+      delay_(BlurRadius(longestPeriod) + 1),
+      capacity_(lag == kWholeSong ? kWholeSong
+                                  : lag + delay_ + static_cast<std::size_t>(4.0 * longestPeriod) + 128) {}
+
+const BeatTracker::Frame& BeatTracker::At(long frame) const {
+  return frames_[capacity_ == kWholeSong ? static_cast<std::size_t>(frame) : frame % capacity_];
 }
 
-std::vector<int> TrackDp(const std::vector<double>& local, const TempoCurve& tempo, double tightness) {
-  const int n = static_cast<int>(local.size());
-  std::vector<double> cumulative(n, 0.0);
-  std::vector<int> backlink(n, -1);
-  GapPenalty penalty;
-  double penaltyPeriod = -1.0;
-  for (int i = 0; i < n; ++i) {
-    const double period = tempo.PeriodAt(i);
-    if (period != penaltyPeriod) {
-      penalty = PenaltyFor(period, tightness);
-      penaltyPeriod = period;
-    }
-    double best = -1e300;
-    int from = -1;
-    for (int gap = penalty.nearest; gap <= penalty.farthest && gap <= i; ++gap) {
-      const double candidate = cumulative[i - gap] + penalty.byGap[gap];
-      if (candidate > best) {
-        best = candidate;
-        from = i - gap;
-      }
-    }
-    // A chain only pays when it adds; otherwise this frame starts a new one.
-    if (from >= 0 && best > 0.0) {
-      cumulative[i] = local[i] + best;
-      backlink[i] = from;
-    } else {
-      cumulative[i] = local[i];
-    }
-  }
-  // The last beat ends the best chain. Past the music the score only carries on flat (phantom
-  // beats add nothing), so the first frame holding the maximum is the real end; weak phantom
-  // beats that noise lets through are trimmed afterwards.
-  int last = 0;
-  for (int i = 1; i < n; ++i)
-    if (cumulative[i] > cumulative[last]) last = i;
-  std::vector<int> beats;
-  for (int i = last; i >= 0; i = backlink[i]) beats.push_back(i);
-  std::reverse(beats.begin(), beats.end());
-  return beats;
+BeatTracker::Frame& BeatTracker::At(long frame) {
+  return frames_[capacity_ == kWholeSong ? static_cast<std::size_t>(frame) : frame % capacity_];
 }
 
-// Drops beats at either end that fall on little or no onset: intros and ring-outs.
-void TrimWeakEnds(std::vector<int>& beats, const std::vector<double>& local, double fraction) {
-  if (beats.empty()) return;
+void BeatTracker::Push(float strength, float kick, double period) {
+  if (ended_) return;
+  if (frames_.size() < capacity_) frames_.emplace_back();
+  At(count_++) = {strength, kick, period, 0.0};
+  if (Newest() - delay_ >= scored_) ScoreLocal(scored_++, Newest());
+}
+
+void BeatTracker::ScoreLocal(long frame, long last) {
+  Frame& f = At(frame);
+  const int radius = BlurRadius(f.period);
+  if (f.period != kernelPeriod_) {
+    kernelPeriod_ = f.period;
+    kernel_.resize(2 * radius + 1);
+    for (int k = -radius; k <= radius; ++k) kernel_[k + radius] = BlurWeight(k, f.period);
+  }
   double sum = 0.0;
-  for (int b : beats) sum += local[b] * local[b];
-  const double threshold = fraction * std::sqrt(sum / beats.size());
-  size_t first = 0, end = beats.size();
-  while (first < end && local[beats[first]] < threshold) ++first;
-  while (end > first && local[beats[end - 1]] < threshold) --end;
-  beats = std::vector<int>(beats.begin() + first, beats.begin() + end);
-}
-
-double PeakNear(const std::vector<float>& kick, double frame, double radius) {
-  const int lo = std::max(0, static_cast<int>(std::floor(frame - radius)));
-  const int hi = std::min(static_cast<int>(kick.size()) - 1, static_cast<int>(std::ceil(frame + radius)));
-  float best = 0.0f;
-  for (int i = lo; i <= hi; ++i) best = std::max(best, kick[i]);
-  return best;
-}
-
-int ArgMaxNear(const std::vector<double>& v, double frame, double radius) {
-  const int lo = std::max(0, static_cast<int>(std::floor(frame - radius)));
-  const int hi = std::min(static_cast<int>(v.size()) - 1, static_cast<int>(std::ceil(frame + radius)));
-  int best = std::clamp(static_cast<int>(std::lround(frame)), lo, hi);
-  for (int i = lo; i <= hi; ++i)
-    if (v[i] > v[best]) best = i;
-  return best;
-}
-
-// Moves a grid sitting on the "and" by half a beat, snapping each beat to the nearest kick.
-std::vector<double> ChoosePhase(const std::vector<int>& beats, const std::vector<float>& kick, double period,
-                                double margin) {
-  std::vector<double> grid(beats.begin(), beats.end());
-  if (beats.size() < 2) return grid;
-  const double radius = period / 10.0;
-  double onBeat = 0.0, offBeat = 0.0;
-  for (size_t i = 0; i + 1 < beats.size(); ++i) {
-    onBeat += PeakNear(kick, beats[i], radius);
-    offBeat += PeakNear(kick, 0.5 * (beats[i] + beats[i + 1]), radius);
+  for (int k = -radius; k <= radius; ++k) {
+    const long j = frame + k;
+    if (j >= 0 && j <= last) sum += kernel_[k + radius] * At(j).strength;
   }
-  if (offBeat <= margin * onBeat) return grid;
-  const std::vector<double> kickScore = LocalScore(kick, period);
-  std::vector<double> shifted;
-  auto add = [&](double frame) {
-    if (frame >= 0.0 && frame < static_cast<double>(kick.size()))
-      shifted.push_back(ArgMaxNear(kickScore, frame, radius));
-  };
-  add(beats.front() - 0.5 * (beats[1] - beats[0]));
-  for (size_t i = 0; i + 1 < beats.size(); ++i) add(0.5 * (beats[i] + beats[i + 1]));
-  add(beats.back() + 0.5 * (beats.back() - beats[beats.size() - 2]));
-  return shifted;
+  f.local = sum;
+  committed_.clear();
+  chain_.Push(f.local, f.period, committed_);
+  AddBeats(committed_);
 }
 
-// Sub-frame position of the strongest onset within two frames, by a parabola through its peak.
-double Refine(const std::vector<double>& v, double frame) {
-  const int i = ArgMaxNear(v, frame, 2.0);
-  if (i <= 0 || i + 1 >= static_cast<int>(v.size())) return frame;
-  const double a = v[i - 1], b = v[i], c = v[i + 1];
+void BeatTracker::AddBeats(const std::vector<long>& frames) {
+  for (long frame : frames) AddBeat(frame);
+}
+
+void BeatTracker::AddBeat(long frame) {
+  const Frame& at = At(frame);
+  Beat beat;
+  beat.frame = frame;
+  beat.local = at.local;
+  beat.onKick = KickPeak(frame, at.period / 10.0);
+  beat.position = Refine(frame);
+  if (!beats_.empty()) {
+    Beat& previous = beats_.back();
+    const double period = At(previous.frame).period;
+    const double gap = frame - previous.frame;
+    previous.offKick = KickPeak(previous.frame + 0.5 * gap, period / 10.0);
+    previous.shiftedMid = Shifted(previous.frame + 0.5 * gap, period);
+    previous.shiftedFront = Shifted(previous.frame - 0.5 * gap, period);
+    beat.shiftedBack = Shifted(frame + 0.5 * gap, at.period);
+  }
+  beats_.push_back(beat);
+}
+
+double BeatTracker::KickPeak(double frame, double radius) const {
+  const long lo = std::max(0L, static_cast<long>(std::floor(frame - radius)));
+  const long hi = std::min(Newest(), static_cast<long>(std::ceil(frame + radius)));
+  float best = 0.0f;
+  for (long i = lo; i <= hi; ++i) best = std::max(best, At(i).kick);
+  return best;
+}
+
+double BeatTracker::KickScore(long frame, double period) const {
+  const int radius = BlurRadius(period);
+  double sum = 0.0;
+  for (int k = -radius; k <= radius; ++k) {
+    const long j = frame + k;
+    if (j >= 0 && j <= Newest()) sum += BlurWeight(k, period) * At(j).kick;
+  }
+  return sum;
+}
+
+// A beat of the grid half a beat later: snapped to the strongest kick near `frame`, then refined;
+// -1 outside the song.
+double BeatTracker::Shifted(double frame, double period) const {
+  if (frame < 0.0 || frame >= static_cast<double>(count_)) return -1.0;
+  const double radius = period / 10.0;
+  const long lo = std::max(0L, static_cast<long>(std::floor(frame - radius)));
+  const long hi = std::min(Newest(), static_cast<long>(std::ceil(frame + radius)));
+  long best = std::clamp(static_cast<long>(std::lround(frame)), lo, hi);
+  double bestScore = KickScore(best, period);
+  for (long i = lo; i <= hi; ++i) {
+    const double score = KickScore(i, period);
+    if (score > bestScore) {
+      best = i;
+      bestScore = score;
+    }
+  }
+  return Refine(static_cast<double>(best));
+}
+
+// Sub-frame position of the strongest onset within two frames, by a parabola through its peak. On
+// the raw strength: the blurred score is flat-topped and would not move a beat.
+double BeatTracker::Refine(double frame) const {
+  const long lo = std::max(0L, static_cast<long>(std::floor(frame - 2.0)));
+  const long hi = std::min(Newest(), static_cast<long>(std::ceil(frame + 2.0)));
+  long i = std::clamp(static_cast<long>(std::lround(frame)), lo, hi);
+  for (long k = lo; k <= hi; ++k)
+    if (At(k).strength > At(i).strength) i = k;
+  if (i <= 0 || i >= Newest()) return frame;
+  const double a = At(i - 1).strength, b = At(i).strength, c = At(i + 1).strength;
   const double denominator = a - 2.0 * b + c;
   if (b < a || b < c || std::abs(denominator) < 1e-12) return frame;
   return i + std::clamp(0.5 * (a - c) / denominator, -0.5, 0.5);
 }
 
-}  // namespace
+// Drops beats at either end that fall on little or no onset: intros and ring-outs.
+void BeatTracker::TrimWeakEnds(std::size_t& first, std::size_t& end) const {
+  first = 0;
+  end = beats_.size();
+  if (beats_.empty()) return;
+  double sum = 0.0;
+  for (const Beat& beat : beats_) sum += beat.local * beat.local;
+  const double threshold = settings_.trimFraction * std::sqrt(sum / beats_.size());
+  while (first < end && beats_[first].local < threshold) ++first;
+  while (end > first && beats_[end - 1].local < threshold) --end;
+}
+
+std::vector<double> BeatTracker::Finish() {
+  if (ended_ || count_ == 0) return {};
+  ended_ = true;
+  while (scored_ < count_) ScoreLocal(scored_++, Newest());
+  const BeatChain::Ending ending = chain_.Finish();
+  while (!beats_.empty() && beats_.back().frame > ending.end) beats_.pop_back();
+  AddBeats(ending.rest);
+
+  std::size_t first = 0, end = 0;
+  TrimWeakEnds(first, end);
+  std::vector<double> frames;
+  double onBeat = 0.0, offBeat = 0.0;
+  for (std::size_t i = first; i + 1 < end; ++i) {
+    onBeat += beats_[i].onKick;
+    offBeat += beats_[i].offKick;
+  }
+  // Moves a grid sitting on the "and" by half a beat.
+  if (end - first >= 2 && offBeat > settings_.offBeatMargin * onBeat) {
+    auto add = [&](double frame) {
+      if (frame >= 0.0) frames.push_back(frame);
+    };
+    add(beats_[first].shiftedFront);
+    for (std::size_t i = first; i + 1 < end; ++i) add(beats_[i].shiftedMid);
+    add(beats_[end - 1].shiftedBack);
+    return frames;
+  }
+  for (std::size_t i = first; i < end; ++i) frames.push_back(beats_[i].position);
+  return frames;
+}
 
 std::vector<double> PlaceBeatFrames(const OnsetEnvelope& envelope, const std::vector<float>& strength,
                                     const TempoCurve& tempo, const BeatTrackerSettings& settings) {
   if (tempo.empty() || envelope.frameRate <= 0.0 || strength.size() != envelope.Frames()) return {};
-  std::vector<double> sorted(tempo.periods);
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  const double period = sorted[sorted.size() / 2];
-  if (period <= 0.0) return {};
-  const auto local = LocalScore(strength, period);
-  auto beats = TrackDp(local, tempo, settings.tightness);
-  TrimWeakEnds(beats, local, settings.trimFraction);
+  const double longest = *std::max_element(tempo.periods.begin(), tempo.periods.end());
+  if (*std::min_element(tempo.periods.begin(), tempo.periods.end()) <= 0.0) return {};
   const auto kick = KickStrength(envelope);
-  auto frames = ChoosePhase(beats, kick, period, settings.offBeatMargin);
-  // Refine on the raw strength: the blurred score is flat-topped and would not move a beat.
-  std::vector<double> raw(strength.begin(), strength.end());
-  for (auto& f : frames) f = Refine(raw, f);
-  return frames;
+  BeatTracker tracker(settings, longest, BeatTracker::kWholeSong);
+  for (std::size_t i = 0; i < strength.size(); ++i) tracker.Push(strength[i], kick[i], tempo.PeriodAt(i));
+  return tracker.Finish();
 }
 
 std::vector<double> PlaceBeatFrames(const OnsetEnvelope& envelope, const std::vector<float>& strength,

@@ -1,7 +1,6 @@
-// Onset envelope. The song is read a window at a time and only the envelope is kept, so what the
-// analysis holds grows by about 2 KB a second of song. The window is short (about 23 ms) and the hop
-// about 5.8 ms, so beats land within a few milliseconds; the flux compares frames two hops apart, which is as
-// sharp as one hop but far less noisy with windows that overlap this much.
+// Onset envelope. The song is read a window at a time, a frame per hop. The window is short (about 23 ms) and
+// the hop about 5.8 ms, so beats land within a few milliseconds; the flux compares frames two hops apart,
+// which is as sharp as one hop but far less noisy with windows that overlap this much.
 #include "songs/onset_envelope.h"
 
 #include <kiss_fftr.h>
@@ -25,11 +24,6 @@ constexpr int kBandCount = 48;
 constexpr float kStrongCompression = 1000.0f;
 constexpr float kGentleCompression = 10.0f;
 
-struct Band {
-  int firstBin, endBin;  // bins [firstBin, endBin)
-  double centreHz;
-};
-
 int WindowSize(int sampleRate) {
   int n = 256;
   while (n < sampleRate * 0.0232) n *= 2;  // 1024 at 44.1 and 48 kHz
@@ -38,11 +32,16 @@ int WindowSize(int sampleRate) {
 
 // Log-spaced bands from 30 Hz; at low frequencies a band may hold a single bin, and empty
 // bands are skipped.
-std::vector<Band> MakeBands(int windowSize, int sampleRate) {
+struct BandSpan {
+  int firstBin, endBin;
+  double centreHz;
+};
+
+std::vector<BandSpan> MakeBands(int windowSize, int sampleRate) {
   const double binHz = static_cast<double>(sampleRate) / windowSize;
   const double top = std::min(16000.0, 0.45 * sampleRate);
   const double bottom = 30.0;
-  std::vector<Band> bands;
+  std::vector<BandSpan> bands;
   int nextBin = std::max(1, static_cast<int>(std::ceil(bottom / binHz)));
   for (int b = 1; b <= kBandCount; ++b) {
     const double edge = bottom * std::pow(top / bottom, static_cast<double>(b) / kBandCount);
@@ -55,85 +54,98 @@ std::vector<Band> MakeBands(int windowSize, int sampleRate) {
   return bands;
 }
 
-struct FftrDeleter {
-  void operator()(kiss_fftr_state* state) const { kiss_fftr_free(state); }
-};
-
 }  // namespace
+
+OnsetEnvelopeReader::OnsetEnvelopeReader(const MonoSamples& mono, int sampleRate) : mono_(mono) {
+  if (sampleRate <= 0) return;
+  windowSize_ = WindowSize(sampleRate);
+  hop_ = std::max(1, static_cast<int>(std::lround(sampleRate * 256.0 / 44100.0)));
+  if (mono.size() < static_cast<size_t>(windowSize_)) return;
+  for (const auto& b : MakeBands(windowSize_, sampleRate))
+    bands_.push_back({b.firstBin, b.endBin, b.centreHz});
+  if (bands_.empty()) return;  // a rate too low to hold any band from 30 Hz up
+  fft_.reset(kiss_fftr_alloc(windowSize_, 0, nullptr, nullptr));
+  if (!fft_) return;
+  // Frames start a window before the audio, on silence, so a beat at time 0 has a rise to show.
+  lead_ = windowSize_;
+  frames_ = (mono.size() + lead_ - windowSize_) / hop_ + 1;
+  window_.resize(windowSize_);
+  for (int i = 0; i < windowSize_; ++i) window_[i] = 0.5f - 0.5f * std::cos(2.0 * M_PI * i / windowSize_);
+  samples_.assign(windowSize_, 0.0f);
+  input_.resize(windowSize_);
+  spectrum_.resize(windowSize_ / 2 + 1);
+  history_.assign(kFluxLag + 1, std::vector<float>(bands_.size(), 0.0f));
+  gentleHistory_ = history_;
+  frameRate_ = static_cast<double>(sampleRate) / hop_;
+  // A flux peak comes when the onset is about three quarters into the later window.
+  firstFrameTime_ = (0.75 * windowSize_ - 0.5 * kFluxLag * hop_ - lead_) / sampleRate;
+}
+
+OnsetEnvelopeReader::~OnsetEnvelopeReader() = default;
+
+bool OnsetEnvelopeReader::Next(OnsetFrame& frame) {
+  if (next_ >= frames_) return false;
+  const size_t f = next_++;
+  // The window slides a hop a frame: only the hop's new samples are read.
+  const long start = static_cast<long>(f) * hop_ - lead_;
+  const bool slide = f > 0 && hop_ < windowSize_;
+  if (slide) std::copy(samples_.begin() + hop_, samples_.end(), samples_.begin());
+  const long freshStart = slide ? start + windowSize_ - hop_ : start;
+  const auto fresh = std::span(samples_).subspan(slide ? windowSize_ - hop_ : 0);
+  const size_t before = freshStart < 0 ? static_cast<size_t>(std::min<long>(-freshStart, fresh.size())) : 0;
+  std::fill(fresh.begin(), fresh.begin() + before, 0.0f);
+  mono_.Read(static_cast<size_t>(std::max(0L, freshStart)), fresh.subspan(before));
+  for (int i = 0; i < windowSize_; ++i) input_[i] = samples_[i] * window_[i];
+  kiss_fftr(fft_.get(), input_.data(), spectrum_.data());
+  const size_t depth = history_.size();
+  auto& current = history_[f % depth];
+  const auto& previous = history_[(f + depth - kFluxLag) % depth];
+  auto& gentle = gentleHistory_[f % depth];
+  const auto& gentlePrevious = gentleHistory_[(f + depth - kFluxLag) % depth];
+  // Amplitude of a full-scale sine in its bin, so the log compression does not depend on size.
+  const float toAmplitude = 4.0f / windowSize_;
+  float full = 0.0f, low = 0.0f, mid = 0.0f;
+  int lowCount = 0, midCount = 0;
+  for (size_t b = 0; b < bands_.size(); ++b) {
+    float sum = 0.0f;
+    for (int k = bands_[b].firstBin; k < bands_[b].endBin; ++k)
+      sum += std::sqrt(spectrum_[k].r * spectrum_[k].r + spectrum_[k].i * spectrum_[k].i);
+    current[b] = std::log1p(kStrongCompression * sum * toAmplitude);
+    gentle[b] = std::log1p(kGentleCompression * sum * toAmplitude);
+    if (f < kFluxLag) continue;
+    full += std::max(0.0f, current[b] - previous[b]);
+    const float gentleRise = std::max(0.0f, gentle[b] - gentlePrevious[b]);
+    if (bands_[b].centreHz < kLowTopHz) {
+      low += gentleRise;
+      ++lowCount;
+    } else if (bands_[b].centreHz >= kMidBottomHz && bands_[b].centreHz < kMidTopHz) {
+      mid += gentleRise;
+      ++midCount;
+    }
+  }
+  frame.full = full / bands_.size();
+  frame.low = lowCount ? low / lowCount : 0.0f;
+  frame.mid = midCount ? mid / midCount : 0.0f;
+  return true;
+}
 
 OnsetEnvelope ComputeOnsetEnvelope(std::span<const float> mono, int sampleRate) {
   return ComputeOnsetEnvelope(SpanMono(mono), sampleRate);
 }
 
 OnsetEnvelope ComputeOnsetEnvelope(const MonoSamples& mono, int sampleRate) {
+  OnsetEnvelopeReader reader(mono, sampleRate);
   OnsetEnvelope envelope;
-  if (sampleRate <= 0) return envelope;
-  const int windowSize = WindowSize(sampleRate);
-  const int hop = std::max(1, static_cast<int>(std::lround(sampleRate * 256.0 / 44100.0)));
-  if (mono.size() < static_cast<size_t>(windowSize)) return envelope;
-  // Frames start a window before the audio, on silence, so a beat at time 0 has a rise to show.
-  const long lead = windowSize;
-  const size_t frames = (mono.size() + lead - windowSize) / hop + 1;
-
-  std::unique_ptr<kiss_fftr_state, FftrDeleter> fft(kiss_fftr_alloc(windowSize, 0, nullptr, nullptr));
-  if (!fft) return envelope;
-  std::vector<float> window(windowSize);
-  for (int i = 0; i < windowSize; ++i) window[i] = 0.5f - 0.5f * std::cos(2.0 * M_PI * i / windowSize);
-  const auto bands = MakeBands(windowSize, sampleRate);
-  if (bands.empty()) return envelope;  // a rate too low to hold any band from 30 Hz up
-  // Amplitude of a full-scale sine in its bin, so the log compression does not depend on size.
-  const float toAmplitude = 4.0f / windowSize;
-
-  std::vector<float> samples(windowSize, 0.0f);  // the frame's window before weighting
-  std::vector<float> input(windowSize);
-  std::vector<kiss_fft_cpx> spectrum(windowSize / 2 + 1);
-  std::vector<std::vector<float>> history(kFluxLag + 1, std::vector<float>(bands.size(), 0.0f));
-  std::vector<std::vector<float>> gentleHistory = history;
-  envelope.frameRate = static_cast<double>(sampleRate) / hop;
-  // A flux peak comes when the onset is about three quarters into the later window.
-  envelope.firstFrameTime = (0.75 * windowSize - 0.5 * kFluxLag * hop - lead) / sampleRate;
-  envelope.full.assign(frames, 0.0f);
-  envelope.low.assign(frames, 0.0f);
-  envelope.mid.assign(frames, 0.0f);
-
-  for (size_t f = 0; f < frames; ++f) {
-    // The window slides a hop a frame: only the hop's new samples are read.
-    const long start = static_cast<long>(f) * hop - lead;
-    const bool slide = f > 0 && hop < windowSize;
-    if (slide) std::copy(samples.begin() + hop, samples.end(), samples.begin());
-    const long freshStart = slide ? start + windowSize - hop : start;
-    const auto fresh = std::span(samples).subspan(slide ? windowSize - hop : 0);
-    const size_t before = freshStart < 0 ? static_cast<size_t>(std::min<long>(-freshStart, fresh.size())) : 0;
-    std::fill(fresh.begin(), fresh.begin() + before, 0.0f);
-    mono.Read(static_cast<size_t>(std::max(0L, freshStart)), fresh.subspan(before));
-    for (int i = 0; i < windowSize; ++i) input[i] = samples[i] * window[i];
-    kiss_fftr(fft.get(), input.data(), spectrum.data());
-    auto& current = history[f % history.size()];
-    const auto& previous = history[(f + history.size() - kFluxLag) % history.size()];
-    auto& gentle = gentleHistory[f % history.size()];
-    const auto& gentlePrevious = gentleHistory[(f + history.size() - kFluxLag) % history.size()];
-    float full = 0.0f, low = 0.0f, mid = 0.0f;
-    int lowCount = 0, midCount = 0;
-    for (size_t b = 0; b < bands.size(); ++b) {
-      float sum = 0.0f;
-      for (int k = bands[b].firstBin; k < bands[b].endBin; ++k)
-        sum += std::sqrt(spectrum[k].r * spectrum[k].r + spectrum[k].i * spectrum[k].i);
-      current[b] = std::log1p(kStrongCompression * sum * toAmplitude);
-      gentle[b] = std::log1p(kGentleCompression * sum * toAmplitude);
-      if (f < kFluxLag) continue;
-      full += std::max(0.0f, current[b] - previous[b]);
-      const float gentleRise = std::max(0.0f, gentle[b] - gentlePrevious[b]);
-      if (bands[b].centreHz < kLowTopHz) {
-        low += gentleRise;
-        ++lowCount;
-      } else if (bands[b].centreHz >= kMidBottomHz && bands[b].centreHz < kMidTopHz) {
-        mid += gentleRise;
-        ++midCount;
-      }
-    }
-    envelope.full[f] = full / bands.size();
-    envelope.low[f] = lowCount ? low / lowCount : 0.0f;
-    envelope.mid[f] = midCount ? mid / midCount : 0.0f;
+  envelope.frameRate = reader.frameRate();
+  envelope.firstFrameTime = reader.firstFrameTime();
+  envelope.full.reserve(reader.Frames());
+  envelope.low.reserve(reader.Frames());
+  envelope.mid.reserve(reader.Frames());
+  OnsetFrame frame;
+  while (reader.Next(frame)) {
+    envelope.full.push_back(frame.full);
+    envelope.low.push_back(frame.low);
+    envelope.mid.push_back(frame.mid);
   }
   return envelope;
 }

@@ -1,6 +1,7 @@
 // Band weighting. A band with no spread (silence, or no bins at a low sample rate) adds nothing.
 #include "songs/onset_strength.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -19,7 +20,31 @@ std::vector<float> Weigh(const std::vector<const std::vector<float>*>& bands,
   return out;
 }
 
+float Scaled(float x, double spread, double weight) {
+  return spread <= 1e-9 ? 0.0f : static_cast<float>(x * (weight / spread));
+}
+
 }  // namespace
+
+double RunningSpread::Spread() const {
+  if (count_ <= 0.0) return 0.0;
+  const double mean = sum_ / count_;
+  return std::sqrt(std::max(0.0, squares_ / count_ - mean * mean));
+}
+
+void OnsetStrengthStream::Add(const OnsetFrame& frame) {
+  full_.Add(frame.full);
+  low_.Add(frame.low);
+  mid_.Add(frame.mid);
+}
+
+float OnsetStrengthStream::Beat(const OnsetFrame& frame) const {
+  return Scaled(frame.full, full_.Spread(), 1.0) + Scaled(frame.low, low_.Spread(), 1.0);
+}
+
+float OnsetStrengthStream::Kick(const OnsetFrame& frame) const {
+  return Scaled(frame.low, low_.Spread(), 2.0) + Scaled(frame.mid, mid_.Spread(), 1.0);
+}
 
 double SpreadOf(const std::vector<float>& curve) {
   if (curve.empty()) return 0.0;

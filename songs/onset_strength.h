@@ -19,4 +19,30 @@ namespace vok::songs {
 // Standard deviation; 0 for an empty curve.
 [[nodiscard]] double SpreadOf(const std::vector<float>& curve);
 
+// The spread of a curve read a value at a time.
+class RunningSpread {
+ public:
+  void Add(float x) {
+    ++count_;
+    sum_ += x;
+    squares_ += static_cast<double>(x) * x;
+  }
+  [[nodiscard]] double Spread() const;
+
+ private:
+  double count_ = 0.0, sum_ = 0.0, squares_ = 0.0;
+};
+
+// Both curves for envelope frames one at a time, each band scaled by its spread over every frame
+// added so far.
+class OnsetStrengthStream {
+ public:
+  void Add(const OnsetFrame& frame);
+  [[nodiscard]] float Beat(const OnsetFrame& frame) const;
+  [[nodiscard]] float Kick(const OnsetFrame& frame) const;
+
+ private:
+  RunningSpread full_, low_, mid_;
+};
+
 }  // namespace vok::songs

@@ -1,6 +1,6 @@
 // buttons::Wheel: the menu's lucky wheel button and its free-spin indicator. It shows one look
-// while a free spin is waiting and another while the cool-down runs, and changes on the frame
-// the cool-down ends.
+// while a free spin is waiting and, while the cool-down runs, the time left to the next free
+// spin, and changes on the frame the cool-down ends.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,10 @@ namespace engine {
 class GameObject;
 }
 
+namespace vok::entities {
+class Text;
+}
+
 namespace vok::application::buttons {
 
 class Wheel : public engine::Behaviour {
@@ -19,6 +23,9 @@ class Wheel : public engine::Behaviour {
 
   engine::GameObject* stateEnable = nullptr;   // shown while a free spin is waiting
   engine::GameObject* stateDisable = nullptr;  // shown while the cool-down runs
+  // On stateDisable: minutes and seconds to the next free spin ("^1:^2"), so the button never
+  // promises a spin the player would have to pay a video for.
+  vok::entities::Text* timeLeft = nullptr;
 
   void OnEnable() override;
   void Update() override;
@@ -29,7 +36,9 @@ class Wheel : public engine::Behaviour {
   void OnStateChanged();
   void UpdateEnable();
   void UpdateDisable();
+  void ShowTimeLeft();
   State state_ = State::NONE;
+  int shown_ = -1;  // the seconds left last written
 };
 
 }  // namespace vok::application::buttons

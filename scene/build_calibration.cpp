@@ -100,10 +100,9 @@ application::popups::Calibration& BuildCalibration(SceneBuilder& builder, GameOb
   using application::popups::Calibration;
   auto& popup = builder.AddUi<Calibration>(canvas, "Calibration");
   GameObject& root = popup.gameObject();
-  ui::Place(root, {kCentre, kCentre, {0, 0}, layout::kFull});
+  ui::Place(root, layout::kFullScreen);
   engine::SetPanelName(root, "calibration");
-  GameObject& backdrop =
-      ui::AddPanel(root, "Backdrop", {kCentre, kCentre, {0, 0}, layout::kFull}, card::kDimmer);
+  GameObject& backdrop = ui::AddPanel(root, "Backdrop", layout::kFullScreen, card::kDimmer);
   AddBlocker(backdrop);
   GameObject& face = ui::AddPanel(root, "Card", card::kCard, card::kCardColour, card::kCardRadius);
 

@@ -27,7 +27,6 @@ using engine::SetUiName;
 using engine::Text;
 using layout::Box;
 
-constexpr Box kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
 constexpr Color kBackdrop{0.05f, 0.04f, 0.16f, 1};
 constexpr Box kTitle{layout::kTop, layout::kCentre, {0, -220}, {900, 150}};
 constexpr float kTitleFont = 110;
@@ -95,7 +94,7 @@ Leaderboard& BuildLeaderboard(SceneBuilder& builder, GameObject& canvas) {
   auto& board = builder.AddUi<Leaderboard>(canvas, "Leaderboard");
   engine::SetPanelName(board.gameObject(), "leaderboard");
   GameObject& root = board.gameObject();
-  ui::Place(root, kFullScreen);
+  ui::Place(root, layout::kFullScreen);
   ui::AddImage(root, kBackdrop).raycastTarget = true;
 
   GameObject& title = ui::AddUiObject(root, "Title", kTitle);

@@ -98,8 +98,7 @@ ControllerNotifications& AddNotifications(SceneBuilder& builder) {
   auto& notifications = builder.Add<ControllerNotifications>("ControllerNotifications");
   notifications.autocreate = true;
   // The banners share one layer over the popups, the panel their names belong to.
-  GameObject& canvas = ui::AddUiObject(*builder.canvases.popups, "Notifications",
-                                       {layout::kCentre, layout::kCentre, {0, 0}, layout::kFull});
+  GameObject& canvas = ui::AddUiObject(*builder.canvases.popups, "Notifications", layout::kFullScreen);
   engine::SetPanelName(canvas, "notification");
   notifications.layer = &canvas;
   notifications.score =

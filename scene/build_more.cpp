@@ -26,7 +26,6 @@ using engine::GameObject;
 using engine::SetUiName;
 using layout::Box;
 
-constexpr Box kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
 constexpr Color kBackdrop{0.05f, 0.04f, 0.16f, 0.94f};
 constexpr Box kTitle{layout::kTop, layout::kCentre, {0, -220}, {900, 150}};
 constexpr float kTitleFont = 110;
@@ -123,8 +122,8 @@ More& BuildMore(SceneBuilder& builder, GameObject& canvas) {
   auto& more = builder.AddUi<More>(canvas, "More");
   engine::SetPanelName(more.gameObject(), "more");
   GameObject& root = more.gameObject();
-  ui::Place(root, kFullScreen);
-  Node& backdrop = ui::AddNode(root, "Background", kFullScreen, false);
+  ui::Place(root, layout::kFullScreen);
+  Node& backdrop = ui::AddNode(root, "Background", layout::kFullScreen, false);
   ui::AddImage(backdrop.gameObject(), kBackdrop).raycastTarget = true;
   backdrop.CacheComponents();
   more.background = &backdrop;
@@ -146,7 +145,7 @@ More& BuildMore(SceneBuilder& builder, GameObject& canvas) {
   ui::AddText(*sync.face, "SET", kSyncFont, colour::kWhite);
   more.buttons.calibration = sync.button;
   // Only on a device that vibrates: the row (label and switch) is shown by the screen.
-  Node& vibration = ui::AddNode(content, "Vibration", kFullScreen, false);
+  Node& vibration = ui::AddNode(content, "Vibration", layout::kFullScreen, false);
   AddRowLabel(vibration.gameObject(), "VIBRATION", kRowY[3]);
   more.buttons.vibration =
       &AddSwitch(vibration.gameObject(), "more.vibration", kRowY[3], [&more] { more.OnVibration(); });

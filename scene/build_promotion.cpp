@@ -51,10 +51,10 @@ Node& AddDayCard(GameObject& panel, int day) {
 application::screens::Promotion& BuildPromotion(SceneBuilder& builder, GameObject& canvas) {
   auto& screen = builder.AddUi<application::screens::Promotion>(canvas, "Promotion");
   engine::SetPanelName(screen.gameObject(), "promotion");
-  ui::Place(screen.gameObject(), r::kFullScreen);
+  ui::Place(screen.gameObject(), layout::kFullScreen);
   GameObject& root = screen.gameObject();
   // Taps behind the panel would reach the play area.
-  ui::AddUiObject(root, "Block", r::kFullScreen).AddComponent<engine::PointerTarget>();
+  ui::AddUiObject(root, "Block", layout::kFullScreen).AddComponent<engine::PointerTarget>();
 
   Node& panel = ui::AddNode(root, "Panel", r::kPromotionPanel, false);
   ui::AddImage(panel.gameObject(), r::kBackdrop, r::kPromotionPanelRadius);

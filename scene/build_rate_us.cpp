@@ -25,7 +25,6 @@ using engine::GameObject;
 using engine::SetUiName;
 using layout::Box;
 
-constexpr Box kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
 constexpr Color kBackdrop{0.02f, 0.02f, 0.08f, 1};  // faded to 0.8 as it shows
 constexpr Box kDialog{layout::kCentre, layout::kCentre, {0, 0}, {940, 1160}};
 constexpr Color kDialogFace{0.12f, 0.10f, 0.30f, 1};
@@ -44,6 +43,8 @@ constexpr float kReviewFont = 44;
 constexpr Box kSubmit{layout::kCentre, layout::kCentre, {0, -240}, {560, 150}};
 constexpr Box kClose{layout::kCentre, layout::kCentre, {0, -430}, {460, 130}};
 constexpr float kButtonFont = 64;
+// The submit button before a star is chosen: grey, and still light enough under white words.
+constexpr Color kSubmitOff{0.40f, 0.40f, 0.46f, 1};
 
 Box Centred(float x, float y, engine::Vec2 size) {
   return {layout::kCentre, layout::kCentre, {x, y}, size};
@@ -100,9 +101,9 @@ RateUs& BuildRateUs(SceneBuilder& builder, GameObject& canvas) {
   auto& popup = builder.AddUi<RateUs>(canvas, "RateUs");
   engine::SetPanelName(popup.gameObject(), "rateus");
   GameObject& root = popup.gameObject();
-  ui::Place(root, kFullScreen);
+  ui::Place(root, layout::kFullScreen);
 
-  Node& backdrop = ui::AddNode(root, "Background", kFullScreen, false);
+  Node& backdrop = ui::AddNode(root, "Background", layout::kFullScreen, false);
   ui::AddImage(backdrop.gameObject(), kBackdrop);
   backdrop.gameObject().AddComponent<engine::CanvasGroup>();
   backdrop.gameObject().AddComponent<engine::PointerTarget>();  // swallows taps
@@ -127,6 +128,8 @@ RateUs& BuildRateUs(SceneBuilder& builder, GameObject& canvas) {
   popup.reviewField = &AddReviewField(content, popup);
   popup.buttons.submit = &AddButton(content, "rateus.submit", kSubmit, colour::kGreen, "SUBMIT",
                                     [&popup] { popup.OnSubmitButton(); });
+  popup.submitOn = layout::CandyLook(colour::kGreen, kSubmit.size.y / 2);
+  popup.submitOff = layout::CandyLook(kSubmitOff, kSubmit.size.y / 2);
   popup.buttons.close =
       &AddButton(content, "rateus.close", kClose, colour::kBlue, "NOT NOW", [&popup] { popup.OnClose(); });
   popup.backButton = popup.buttons.close;

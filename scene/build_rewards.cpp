@@ -33,17 +33,17 @@ vok::entities::Button& AddPopupButton(GameObject& root, const std::string& name,
 application::popups::Present& BuildPresent(SceneBuilder& builder, GameObject& canvas) {
   auto& popup = builder.AddUi<application::popups::Present>(canvas, "Present");
   engine::SetPanelName(popup.gameObject(), "present");
-  ui::Place(popup.gameObject(), r::kFullScreen);
+  ui::Place(popup.gameObject(), layout::kFullScreen);
   GameObject& root = popup.gameObject();
 
-  Node& background = ui::AddNode(root, "Background", r::kFullScreen, true);
+  Node& background = ui::AddNode(root, "Background", layout::kFullScreen, true);
   ui::AddImage(background.gameObject(), r::kBackdrop);
   background.gameObject().AddComponent<engine::PointerTarget>();  // swallows taps
   background.CacheComponents();
   popup.background = &background;
 
   GameObject& heading = ui::AddUiObject(root, "Title", r::kHeading);
-  ui::AddText(heading, "FREE GIFT!", r::kHeadingFont, colour::kYellow);
+  ui::AddText(heading, popup.title, r::kHeadingFont, colour::kYellow);
   engine::SetUiName(heading, "present.title");
 
   Node& picture = ui::AddNode(root, "Picture", r::kPicture, false);

@@ -59,8 +59,6 @@ using engine::SetPanelName;
 using engine::SetUiName;
 using engine::Vec2;
 
-const layout::Box kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
-
 ui::ButtonLook Look(Color face, float radius) {
   return layout::CandyLook(face, radius);
 }
@@ -106,7 +104,7 @@ engine::AudioSource* AddEffect(SceneBuilder& builder, GameObject& object, std::s
 template <class T>
 T& AddScreen(SceneBuilder& builder, std::string name) {
   T& screen = builder.AddUi<T>(*builder.canvases.screens, std::move(name));
-  ui::Place(screen.gameObject(), kFullScreen);
+  ui::Place(screen.gameObject(), layout::kFullScreen);
   return screen;
 }
 
@@ -184,7 +182,7 @@ void EnsureTouchArea(SceneBuilder& builder) {
       SetUiName(area->gameObject(), "track.touch");
       return;
     }
-  GameObject& object = ui::AddUiObject(*builder.canvases.screens, "TouchArea", kFullScreen);
+  GameObject& object = ui::AddUiObject(*builder.canvases.screens, "TouchArea", layout::kFullScreen);
   object.AddComponent<ControlTouchArea>().control = builder.controller.control;
   SetUiName(object, "track.touch");
 }
@@ -511,7 +509,7 @@ application::popups::PausePanel& AddPausePanel(SceneBuilder& builder, GameObject
   auto& panel = builder.AddUi<application::popups::PausePanel>(canvas, "Pause");
   SetPanelName(panel.gameObject(), "pause");
   GameObject& root = panel.gameObject();
-  ui::Place(root, kFullScreen);
+  ui::Place(root, layout::kFullScreen);
   ui::AddImage(root, p::kBackdrop).raycastTarget = true;
   GameObject& title = ui::AddUiObject(root, "Title", p::kTitle);
   ui::AddText(title, "PAUSED", p::kTitleFont, colour::kWhite);
@@ -545,7 +543,7 @@ void AddLoading(SceneBuilder& builder, GameObject& canvas) {
   namespace m = layout::menu;
   auto& loading = builder.AddUi<ui::LoadingScreen>(canvas, "Loading");
   GameObject& root = loading.gameObject();
-  ui::Place(root, kFullScreen);
+  ui::Place(root, layout::kFullScreen);
   SetPanelName(root, "loading");
   root.AddComponent<engine::CanvasGroup>();
   ui::AddImage(root, l::kBackdrop).raycastTarget = true;  // nothing under it takes a tap yet
@@ -601,7 +599,7 @@ void BuildScreens(SceneBuilder& builder) {
   // A root rect is laid out at its own size: the canvases must span the design canvas for the
   // anchors of what they hold to mean the screen's edges.
   for (GameObject* canvas : {builder.canvases.screens, builder.canvases.popups})
-    if (canvas && canvas->rect()) ui::Place(*canvas, kFullScreen);
+    if (canvas && canvas->rect()) ui::Place(*canvas, layout::kFullScreen);
   StyleTopBar(builder);
   EnsureTouchArea(builder);
   AddMenu(builder);

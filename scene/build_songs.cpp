@@ -30,7 +30,6 @@ namespace {
 namespace popup {
 using application::screens::UiBox;
 constexpr engine::Color kDimmer{0.02f, 0.02f, 0.08f, 0.72f};
-constexpr UiBox kFullScreen{layout::kCentre, layout::kCentre, {0, 0}, layout::kFull};
 constexpr UiBox kSpinner{layout::kCentre, layout::kCentre, {0, 120}, {150, 150}};
 constexpr float kSpinnerRadius = 34;
 constexpr UiBox kProgress{layout::kCentre, layout::kCentre, {0, -80}, {600, 110}};
@@ -107,8 +106,8 @@ void BuildSongs(SceneBuilder& builder) {
 application::popups::Process& BuildProcessPopup(SceneBuilder& builder, engine::GameObject& canvas) {
   namespace ui = application::screens;
   auto& process = builder.AddUi<application::popups::Process>(canvas, "Process");
-  ui::Place(process.gameObject(), popup::kFullScreen);
-  auto& background = ui::AddNode(process.gameObject(), "Background", popup::kFullScreen, false);
+  ui::Place(process.gameObject(), layout::kFullScreen);
+  auto& background = ui::AddNode(process.gameObject(), "Background", layout::kFullScreen, false);
   ui::AddImage(background.gameObject(), popup::kDimmer);
   auto& spinner = ui::AddNode(process.gameObject(), "Spinner", popup::kSpinner, false);
   ui::AddImage(spinner.gameObject(), layout::colour::kWhite, popup::kSpinnerRadius);

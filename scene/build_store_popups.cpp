@@ -30,7 +30,7 @@ Node& AddFadingNode(GameObject& parent, std::string name, const layout::Box& box
 }
 
 Node& AddBackdrop(GameObject& root) {
-  Node& background = ui::AddNode(root, "Background", s::kFullScreen, false);
+  Node& background = ui::AddNode(root, "Background", layout::kFullScreen, false);
   ui::AddImage(background.gameObject(), colour::kWhite);
   background.gameObject().AddComponent<engine::PointerTarget>();  // swallows taps
   background.CacheComponents();
@@ -70,7 +70,7 @@ T& BuildUnlockPopup(SceneBuilder& builder, GameObject& canvas, const std::string
                     const std::string& panel, const std::string& prefix) {
   T& popup = builder.AddUi<T>(canvas, name);
   engine::SetPanelName(popup.gameObject(), panel);
-  ui::Place(popup.gameObject(), s::kFullScreen);
+  ui::Place(popup.gameObject(), layout::kFullScreen);
   GameObject& root = popup.gameObject();
   popup.background = &AddBackdrop(root);
   popup.decoration = &AddOrnament(root);
@@ -117,7 +117,7 @@ application::popups::UnlockRandom& BuildUnlockRandom(SceneBuilder& builder, Game
 application::popups::CurrencyPromotion& BuildCurrencyPromotion(SceneBuilder& builder, GameObject& canvas) {
   auto& popup = builder.AddUi<application::popups::CurrencyPromotion>(canvas, "CurrencyPromotion");
   engine::SetPanelName(popup.gameObject(), "currency_promotion");
-  ui::Place(popup.gameObject(), s::kFullScreen);
+  ui::Place(popup.gameObject(), layout::kFullScreen);
   GameObject& root = popup.gameObject();
   popup.background = &AddBackdrop(root);
   popup.decoration1 = &AddOrnament(root);
@@ -131,6 +131,12 @@ application::popups::CurrencyPromotion& BuildCurrencyPromotion(SceneBuilder& bui
   popup.currency = &gem;
   auto& amount = ui::AddLabel(root, "Amount", s::kRewardAmount, "+^1", s::kRewardFont, colour::kYellow);
   popup.text = &amount;
+  auto& heading =
+      ui::AddLabel(root, "Heading", s::kRewardHeading, "", s::kRewardHeadingFont, colour::kYellow);
+  ui::AddImage(heading.gameObject(), colour::kTitlePlate, s::kRewardHeadingRadius);
+  engine::SetUiName(heading.gameObject(), "currency_promotion.heading");
+  heading.gameObject().SetActive(false);
+  popup.heading = &heading;
   // The burst flies over the backdrop, under nothing else.
   for (int i = 0; i < s::kBurstGems; ++i) {
     Node& icon = AddFadingNode(popup.background->gameObject(), "Burst", s::kBurstGem);

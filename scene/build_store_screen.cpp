@@ -207,7 +207,7 @@ vok::entities::Button& AddTabButton(GameObject& parent, Store& store, int tab) {
 Store& BuildStoreScreen(SceneBuilder& builder, GameObject& canvas) {
   auto& store = builder.AddUi<Store>(canvas, "Store");
   engine::SetPanelName(store.gameObject(), "store");
-  ui::Place(store.gameObject(), {layout::kCentre, layout::kCentre, {0, 0}, layout::kFull});
+  ui::Place(store.gameObject(), layout::kFullScreen);
   GameObject& root = store.gameObject();
   store.rowHeight = s::kRowHeight;
   store.songRowHeight = s::kSongRowHeight;
@@ -226,8 +226,7 @@ Store& BuildStoreScreen(SceneBuilder& builder, GameObject& canvas) {
   sounds->error = AddSound(builder, root, "error.wav");
   sounds->selected = AddSound(builder, root, "purchase.wav");
   for (int tab = 0; tab < Store::kTabs; ++tab) {
-    Node& section =
-        ui::AddNode(root, "Section", {layout::kCentre, layout::kCentre, {0, 0}, layout::kFull}, true);
+    Node& section = ui::AddNode(root, "Section", layout::kFullScreen, true);
     auto& list = builder.AddUi<ui::ScrollView>(section.gameObject(), "List");
     ui::Place(list.gameObject(), s::kViewport);
     auto made = std::make_shared<int>(0);

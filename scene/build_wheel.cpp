@@ -161,10 +161,10 @@ DisplayWheel& AddWheel(SceneBuilder& builder, GameObject& root) {
 application::screens::Wheel& BuildWheel(SceneBuilder& builder, GameObject& canvas) {
   auto& screen = builder.AddUi<application::screens::Wheel>(canvas, "Wheel");
   engine::SetPanelName(screen.gameObject(), "wheel");
-  ui::Place(screen.gameObject(), w::kFullScreen);
+  ui::Place(screen.gameObject(), layout::kFullScreen);
   GameObject& root = screen.gameObject();
 
-  Node& background = ui::AddNode(root, "Background", w::kFullScreen, false);
+  Node& background = ui::AddNode(root, "Background", layout::kFullScreen, false);
   ui::AddImage(background.gameObject(), w::kBackdrop);
   background.gameObject().AddComponent<engine::PointerTarget>();  // taps behind stay here
   background.CacheComponents();
@@ -216,13 +216,15 @@ void AddWheelButton(GameObject& screen, application::screens::Menu& menu) {
       ui::AddPanel(*button.face, "Free", w::kButtonPill, colour::kYellow, w::kButtonPill.size.y / 2);
   ui::AddText(free, "FREE!", w::kButtonFont, colour::kInk);
   engine::SetUiName(free, "menu.wheel.free");
-  GameObject& wait = ui::AddUiObject(*button.face, "Wait", w::kButtonLabel);
-  ui::AddText(wait, "SPIN", w::kButtonFont, colour::kWhite);
+  auto& timeLeft =
+      ui::AddLabel(*button.face, "Wait", w::kButtonLabel, "^1:^2", w::kButtonFont, colour::kWhite);
+  GameObject& wait = timeLeft.gameObject();
   engine::SetUiName(wait, "menu.wheel.wait");
   free.SetActive(false);
   wait.SetActive(false);
   indicator.stateEnable = &free;
   indicator.stateDisable = &wait;
+  indicator.timeLeft = &timeLeft;
 }
 
 }  // namespace vok::scene

@@ -15,7 +15,6 @@ constexpr Box kPresentIcon{kCentre, kCentre, {0, 20}, {100, 100}};
 constexpr Box kPresentLabel{kBottom, kCentre, {0, 28}, {176, 50}};
 constexpr float kPresentFont = 42;
 
-constexpr Box kFullScreen{kCentre, kCentre, {0, 0}, kFull};
 constexpr engine::Color kBackdrop{0.05f, 0.04f, 0.16f, 0.82f};
 constexpr Box kHeading{kCentre, kCentre, {0, 560}, {900, 140}};
 constexpr float kHeadingFont = 110;

@@ -22,6 +22,8 @@ constexpr engine::Vec2 kBottom{0.5f, 0};
 constexpr engine::Vec2 kTopRight{1, 1};
 constexpr engine::Vec2 kBottomRight{1, 0};
 constexpr engine::Vec2 kFull{1080, 1920};
+// The root and backdrop of every screen and popup: the whole design canvas.
+constexpr Box kFullScreen{kCentre, kCentre, {0, 0}, kFull};
 
 // ---- palette: saturated candy colours, each dark enough for white text on it ----
 // White text on a face needs 3:1 (large text); the faces sit near 4:1, as the face's light top
@@ -82,7 +84,8 @@ constexpr Box kProgress{kTop, kCentre, {0, -210}, {600, 48}};  // width = the ba
 constexpr float kProgressRadius = 24;
 constexpr float kProgressFillInset = 8;
 constexpr Box kLevelBadge{kCentre, kCentre, {0, 0}, {124, 124}};
-constexpr float kLevelBadgeOffset = 600 / 2.0f + 86;  // from the bar's centre: clear of the marker at either end
+constexpr float kLevelBadgeOffset =
+    600 / 2.0f + 86;  // from the bar's centre: clear of the marker at either end
 constexpr Box kMarker{{0, 0.5f}, kCentre, {0, 0}, {44, 44}};
 }  // namespace hud
 
@@ -218,7 +221,8 @@ constexpr float kBannerRadius = 60;
 constexpr Box kGuide{kCentre, kCentre, {0, -260}, {940, 340}};
 constexpr float kGuideFont = 58;
 constexpr float kGuideRadius = 48;
-constexpr Box kPause{{0, 1}, kCentre, {80, -80}, {120, 120}};  // top left, clear of the gem counter and the level badge
+constexpr Box kPause{
+    {0, 1}, kCentre, {80, -80}, {120, 120}};  // top left, clear of the gem counter and the level badge
 constexpr float kPauseFont = 56;
 constexpr std::string_view kGemSound = "Audio/effects/coin.wav";
 constexpr std::string_view kChimeSound = "Audio/effects/reward.wav";

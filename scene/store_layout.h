@@ -6,8 +6,6 @@
 
 namespace vok::scene::layout::store {
 
-constexpr Box kFullScreen{kCentre, kCentre, {0, 0}, kFull};
-
 // ---- popups shared look ----
 constexpr Box kOrnament{kCentre, kCentre, {0, 60}, {1000, 1000}};
 constexpr engine::Color kOrnamentColour{1, 0.85f, 0.3f, 1};
@@ -31,6 +29,10 @@ constexpr float kSongCardFont = 72;
 constexpr Box kRewardGem{kCentre, kCentre, {0, 120}, {380, 380}};
 constexpr Box kRewardPresent{kCentre, kCentre, {0, -300}, {300, 300}};
 constexpr Box kRewardAmount{kCentre, kCentre, {0, -120}, {800, 160}};
+// Where the gift popup has its heading; on a plate, as the burst's gems fly behind it.
+constexpr Box kRewardHeading{kCentre, kCentre, {0, 560}, {760, 170}};
+constexpr float kRewardHeadingFont = 110;
+constexpr float kRewardHeadingRadius = 85;
 constexpr float kRewardFont = 130;
 constexpr Box kBurstGem{kCentre, kCentre, {0, 0}, {90, 90}};
 constexpr int kBurstGems = 50;

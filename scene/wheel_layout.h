@@ -17,7 +17,6 @@ constexpr Box kButtonLabel{kBottom, kCentre, {0, 28}, {176, 50}};
 constexpr Box kButtonPill{kBottom, kCentre, {0, 28}, {150, 50}};
 constexpr float kButtonFont = 42;
 
-constexpr Box kFullScreen{kCentre, kCentre, {0, 0}, kFull};
 constexpr engine::Color kBackdrop{0.05f, 0.04f, 0.16f, 0.94f};
 constexpr Box kTitle{kCentre, kCentre, {0, 740}, {760, 130}};
 constexpr float kTitleFont = 100;

@@ -11,6 +11,7 @@
 #include "core/math.h"
 #include "core/node_accessors.h"
 #include "core/text_node.h"
+#include "engine/game_object.h"
 #include "gameplay/counter.h"
 #include "songs/music.h"
 
@@ -39,15 +40,15 @@ void CurrencyPromotion::OnStart() {
     Node_Misc::SetTexture(*decoration2, "present." + std::to_string(Math::Random(1, kPresentPictures)));
 }
 
-void CurrencyPromotion::Show(int amount, Action done) {
-  Open(amount, std::move(done), true);
+void CurrencyPromotion::Show(int amount, Action done, std::string_view source) {
+  Open(amount, std::move(done), true, source);
 }
 
 void CurrencyPromotion::Present(int amount, Action done) {
   Open(amount, std::move(done), false);
 }
 
-void CurrencyPromotion::Open(int amount, Action done, bool credit) {
+void CurrencyPromotion::Open(int amount, Action done, bool credit, std::string_view source) {
   if (amount < 1) {
     spdlog::warn("CurrencyPromotion: a reward of {} gems is not paid or shown", amount);
     if (done) done();
@@ -62,6 +63,7 @@ void CurrencyPromotion::Open(int amount, Action done, bool credit) {
     return;
   }
   value = amount;
+  source_ = source;
   pending_ = credit;
   burstPending_ = true;
   AfterHide(std::move(done));
@@ -72,6 +74,10 @@ bool CurrencyPromotion::CustomShow() {
   Create(true);
   OnShow();
   if (text) text->SetData({value});
+  if (heading) {
+    heading->gameObject().SetActive(!source_.empty());
+    heading->SetText(source_);
+  }
   if (background) {
     background->StopTweens(false);
     background->Create(true);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/application_popup.h"
@@ -25,6 +27,8 @@ namespace vok::application::popups {
 // - The popup hides itself 2 s after it shows; `done` runs once, after it has hidden.
 // - A Show while the popup is already up credits its gems at once (logged) and runs `done` at
 //   once: rewards never queue and never vanish. A value below 1 shows nothing and pays nothing.
+// - `source`, when given, is shown as the heading ("FREE GIFT!"): the popup covers the screen
+//   that paid, so it says where the gems come from itself.
 class CurrencyPromotion : public Popup {
  public:
   struct Audio {
@@ -33,8 +37,9 @@ class CurrencyPromotion : public Popup {
   static constexpr float kPayoutDelay = 0.5f;
   static constexpr float kShownFor = 2.0f;
 
-  vok::entities::Text* text = nullptr;  // the amount
-  Node* currency = nullptr;             // the big gem icon
+  vok::entities::Text* text = nullptr;     // the amount
+  vok::entities::Text* heading = nullptr;  // where the gems come from; hidden without a source
+  Node* currency = nullptr;                // the big gem icon
   Node* background = nullptr;
   Node* decoration1 = nullptr;  // a slowly turning ornament
   Node* decoration2 = nullptr;  // one of the "present.N" pictures
@@ -43,7 +48,7 @@ class CurrencyPromotion : public Popup {
   Audio audio;
   int value = 0;
 
-  virtual void Show(int amount, Action done = {});
+  virtual void Show(int amount, Action done = {}, std::string_view source = {});
   // The same presentation for gems the caller has credited already (in its own commit).
   virtual void Present(int amount, Action done = {});
   bool CustomShow() override;
@@ -59,12 +64,13 @@ class CurrencyPromotion : public Popup {
   void OnStart() override;
 
  private:
-  void Open(int amount, Action done, bool credit);
+  void Open(int amount, Action done, bool credit, std::string_view source = {});
   void Payout();
   void Credit(int amount);
   void Burst(Node& icon);
   bool pending_ = false;       // the credit is still to be made
   bool burstPending_ = false;  // the icon burst is still to come
+  std::string source_;
 };
 
 }  // namespace vok::application::popups

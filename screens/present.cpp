@@ -67,7 +67,7 @@ void Present::Pay(Action done) {
     return;
   }
   platform::Tracker::CurrencyIncome::Send(platform::Tracker::CurrencyIncomeType::hourly, kGift);
-  reward->Show(kGift, std::move(done));
+  reward->Show(kGift, std::move(done), title);
 }
 
 void Present::ShowButtons(bool shown) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/application_popup.h"
 
@@ -13,8 +14,8 @@ class Button;
 namespace vok::application::popups {
 
 // Contract:
-// - Show(FIRST) pays `kGift` gems (reported as an hourly income) through the gem reward popup;
-//   once that has closed, the double and close buttons appear.
+// - Show(FIRST) pays `kGift` gems (reported as an hourly income) through the gem reward popup,
+//   headed with this popup's `title`; once that has closed, the double and close buttons appear.
 // - OnAction asks for a rewarded video; a video watched to the end pays `kGift` more the same
 //   way (SECOND) and the popup then closes by itself; any other answer changes nothing.
 // - OnClose hides the popup; nothing the player earned is lost by closing.
@@ -30,6 +31,8 @@ class Present : public Popup {
   Buttons buttons;
   Node* background = nullptr;
   Node* decoration2 = nullptr;  // one of the "present.N" pictures
+  // The popup's heading; the gem reward popup, which covers this one, repeats it.
+  std::string title = "FREE GIFT!";
   Type type = Type::NONE;
 
   // The plain Show pays as the gift itself.

@@ -66,6 +66,7 @@ bool RateUs::CustomShow() {
       button->Create(true);
       button->DisableInteractions();
     }
+  SetSubmitTakesTaps(false);
   if (dialog) {
     dialog->StopTweens(false);
     dialog->Create(true);
@@ -109,7 +110,13 @@ void RateUs::OnClickStarButton(int select) {
   if (!states.create || leaving_) return;
   totalSelectedStars = std::clamp(select, 0, kStars - 1);
   PaintStars(totalSelectedStars);
-  if (buttons.submit) buttons.submit->EnableInteractions();
+  SetSubmitTakesTaps(true);
+}
+
+void RateUs::SetSubmitTakesTaps(bool takes) {
+  if (!buttons.submit) return;
+  buttons.submit->SetInteractions(takes);
+  screens::PaintCandyButton(buttons.submit->gameObject(), takes ? submitOn : submitOff);
 }
 
 void RateUs::OnSubmitButton() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/application_popup.h"
+#include "screens/ui_widgets.h"
 
 namespace vok::entities {
 class Button;
@@ -22,7 +23,8 @@ namespace vok::application::popups {
 // - isCooledDown() holds at levels 3, 10 and 20 (the counter's level once the level before is
 //   complete) unless the popup was already shown at this level or a low rating was given.
 // - Showing stores the level under "lastRate" and 1 under "rate", paints the stars white and
-//   keeps the submit button from taking taps until a star is touched; the close button takes
+//   keeps the submit button from taking taps (painted in `submitOff`) until a star is touched
+//   (then painted in `submitOn`); the close button takes
 //   taps once the dialog has come in.
 // - Submit with more stars than "total_select_rate" stores "rate" 1 and, once hidden, opens the
 //   store page; with fewer it stores "rate" 0 and, once hidden, opens the support mail.
@@ -42,6 +44,7 @@ class RateUs : public Popup {
   Node* dialog = nullptr;
   Node* background = nullptr;
   screens::TextField* reviewField = nullptr;  // fills `review`
+  screens::ButtonLook submitOn, submitOff;    // the submit button with a star chosen, and before
   int totalSelectedStars = 0;                 // the star last touched, 0 to 4
   std::string review;                         // the first lines of the support mail
   Action closeAction;
@@ -64,6 +67,7 @@ class RateUs : public Popup {
  private:
   void PaintStars(int upTo);
   void SetDialogTakesTaps(bool takes);
+  void SetSubmitTakesTaps(bool takes);
   void SendMail();
   bool leaving_ = false;
 };

@@ -71,6 +71,14 @@ engine::Color Shade(engine::Color colour, float factor) {
   return {colour.r * factor, colour.g * factor, colour.b * factor, colour.a};
 }
 
+void PaintCandyButton(engine::GameObject& button, const ButtonLook& look) {
+  if (engine::GameObject* face = button.FindChild("Face"))
+    if (auto* image = face->GetComponent<engine::Image>()) image->color = look.colour;
+  if (engine::GameObject* depth = button.FindChild("Depth"))
+    if (auto* image = depth->GetComponent<engine::Image>())
+      image->color = Shade(look.colour, look.shadeFactor);
+}
+
 CandyButton AddCandyButton(engine::GameObject& parent, std::string name, const UiBox& box,
                            const ButtonLook& look, std::function<void()> onClick) {
   engine::GameObject& object = AddUiObject(parent, std::move(name), box);

@@ -62,6 +62,9 @@ CandyButton AddCandyButton(engine::GameObject& parent, std::string name, const U
                            const ButtonLook& look, std::function<void()> onClick);
 
 [[nodiscard]] engine::Color Shade(engine::Color colour, float factor);
+// Repaints a candy button (its face and the darker copy under it) in `look`'s colour: a button
+// that takes no taps is painted grey so it does not look as if it would.
+void PaintCandyButton(engine::GameObject& button, const ButtonLook& look);
 
 // The refusal every control shows: +10, -20, +20, -10 units along x, 0.1 s each, ease-in sine,
 // so it ends where it started.

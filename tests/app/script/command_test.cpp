@@ -223,7 +223,7 @@ TEST(ScriptCommand, AFreshPlayerSpinsTheWheelOnceForExactlyOnePrize) {
                                        std::string(kSpin) + c.closePrize +
                                            "tap wheel.close\n"
                                            "until MENU\n"
-                                           "expect menu.wheel.wait SPIN\n",
+                                           "expect menu.wheel.wait 59:\n",  // the hour counting down
                                        "--seed " + c.seed);
     const int after = static_cast<int>(std::time(nullptr));
     ASSERT_EQ(outcome.exitCode, 0) << c.seed << outcome.errors;

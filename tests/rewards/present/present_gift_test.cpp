@@ -5,6 +5,7 @@
 #include "core/button.h"
 #include "core/times.h"
 #include "engine/ui_name.h"
+#include "engine/ui_query.h"
 #include "rewards/present_button.h"
 #include "rewards/present_schedule.h"
 #include "screens/currency_promotion.h"
@@ -47,7 +48,14 @@ TEST_F(Gift, AGiftDueWhileTheGameWasClosedIsReadyAndPaysFiftyGems) {
   // The headless wall clock steps with the frames, so a second may tick over after the tap.
   EXPECT_NEAR(PresentSchedule::GetTime() - Times::Now(), 15 * 60, 1);
   EXPECT_TRUE(Popup().states.create);
-  Seconds(3);
+  // The gems cover the gift popup's heading: they repeat it, so the player reads where they come from.
+  Seconds(1);
+  ASSERT_TRUE(controller->popups.currency.promotion->states.create);
+  engine::GameObject* heading = engine::FindNamed(game->engine->scene(), "currency_promotion.heading");
+  ASSERT_NE(heading, nullptr);
+  EXPECT_TRUE(engine::IsShown(*heading));
+  EXPECT_EQ(engine::TextOf(*heading), Popup().title);
+  Seconds(2);
   EXPECT_EQ(Gems(), 150);
   EXPECT_EQ(Saved("values.currency"), 150);
   EXPECT_EQ(Analytics("hourly").size(), 1u);

@@ -200,6 +200,28 @@ TEST_F(LuckyWheel, TheCountdownReadsTheTimeLeftAndGivesWayToTheFreeSpinByItself)
   EXPECT_EQ(MenuButton().state(), application::buttons::Wheel::State::ENABLE);
 }
 
+// A button that said SPIN during the hour drew taps from players who then met a video.
+TEST_F(LuckyWheel, TheMenuButtonCountsTheCoolDownDownInsteadOfOfferingASpin) {
+  StartWith(3600);
+  Frames(2);
+  const int due = now + 3600;
+  const struct {
+    int left;
+    const char* text;
+  } cases[] = {{3600, "60:00"}, {3599, "59:59"}, {610, "10:10"}, {61, "01:01"}, {9, "00:09"}, {1, "00:01"}};
+  for (const auto& c : cases) {
+    now = due - c.left;
+    Frames(1);
+    EXPECT_TRUE(Shown("menu.wheel.wait")) << c.left << " s left";
+    EXPECT_FALSE(Shown("menu.wheel.free")) << c.left << " s left";
+    EXPECT_EQ(engine::TextOf(Named("menu.wheel.wait")), c.text) << c.left << " s left";
+  }
+  now = due;
+  Frames(1);
+  EXPECT_TRUE(Shown("menu.wheel.free")) << "FREE! on the frame the hour ends";
+  EXPECT_FALSE(Shown("menu.wheel.wait"));
+}
+
 TEST_F(LuckyWheel, AStampFarInTheFutureWaitsOneHourAtMost) {
   StartWith(30 * 86400);
   EXPECT_EQ(Saved(std::string(WheelTime::kTimeKey)), now + 3600) << "clamped when the menu showed";

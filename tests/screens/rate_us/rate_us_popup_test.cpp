@@ -2,10 +2,14 @@
 // does with the stars decides where they are sent and whether it is offered again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/button.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/ui_query.h"
 #include "platform/remote.h"
 #include "screens/rate_us.h"
 #include "tests/store/store_game_fixture.h"
@@ -34,6 +38,12 @@ class RateUsPopup : public StoreGame {
   bool BackToPrepare() {
     return RunUntil([this] { return controller->state == State::PREPARE && !popup().states.create; }, 5);
   }
+  // Whether the submit button's face is painted grey: the look of a button that takes no taps.
+  [[nodiscard]] bool SubmitLooksOff() const {
+    engine::GameObject* submit = engine::FindNamed(game->engine->scene(), "rateus.submit");
+    const engine::Color c = submit->FindChild("Face")->GetComponent<engine::Image>()->color;
+    return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.1f;
+  }
   CapturedLinks links;
   std::vector<std::string>& opened = links.opened;
 };
@@ -43,9 +53,11 @@ TEST_F(RateUsPopup, FourStarsAfterTheThirdLevelSendTheReviewToSupportAndItIsNotO
   ASSERT_TRUE(CompleteARun()) << "completing the third level offers the popup";
   EXPECT_EQ(Saved("lastRate"), 3);
   EXPECT_EQ(Saved("rate"), 1);
+  EXPECT_TRUE(SubmitLooksOff()) << "a submit that takes no taps must not look as if it would";
   TapNamed("rateus.submit");
   EXPECT_TRUE(popup().states.create) << "submit waits for a star";
   TapNamed("rateus.star.3");
+  EXPECT_FALSE(SubmitLooksOff()) << "a star chosen: submit takes taps and looks it";
   TapNamed("rateus.review");
   game->engine->input().PushText("Too fast & hard + \u00e9");
   Frames(2);

@@ -134,6 +134,28 @@ const FontAtlas& Font::AtlasFor(float pixelHeight) {
   return *slot;
 }
 
+FontAtlas* Font::Owned(const FontAtlas& atlas) {
+  for (auto& [bucket, owned] : atlases_)
+    if (owned.get() == &atlas) return owned.get();
+  return nullptr;
+}
+
+void Font::ReleasePixels(const FontAtlas& atlas) {
+  if (FontAtlas* owned = Owned(atlas)) std::vector<std::uint8_t>().swap(owned->pixels);
+}
+
+const std::vector<std::uint8_t>& Font::PixelsOf(const FontAtlas& atlas) {
+  FontAtlas* owned = Owned(atlas);
+  if (!owned || !owned->pixels.empty() || owned->pixelHeight == 0) return atlas.pixels;
+  // Baking is deterministic: the same glyphs land in the same places, so only the pixels move.
+  FontAtlas again;
+  if (Bake(again, owned->pixelHeight) && again.width == owned->width && again.height == owned->height)
+    owned->pixels = std::move(again.pixels);
+  else
+    spdlog::error("font: cannot bake {} px glyphs again; that size draws nothing", owned->pixelHeight);
+  return owned->pixels;
+}
+
 namespace {
 
 // One rendered glyph before packing.
@@ -145,9 +167,12 @@ struct Rendered {
   std::vector<std::uint8_t> coverage;
 };
 
-// Rows of glyphs left to right, tallest first; false when they do not fit a side x side atlas.
-bool Pack(const std::vector<Rendered>& glyphs, int side, std::vector<std::pair<int, int>>& places) {
-  constexpr int kPadding = 1;  // keeps neighbours out of each other's filtered edges
+constexpr int kPadding = 1;  // keeps neighbours out of each other's filtered edges
+
+// Rows of glyphs left to right, tallest first, `width` wide; the height they fill (padding
+// below included), or 0 when they do not fit under `maxHeight`.
+int Pack(const std::vector<Rendered>& glyphs, int width, int maxHeight,
+         std::vector<std::pair<int, int>>& places) {
   places.assign(glyphs.size(), {0, 0});
   std::vector<std::size_t> order(glyphs.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -156,18 +181,18 @@ bool Pack(const std::vector<Rendered>& glyphs, int side, std::vector<std::pair<i
   int x = kPadding, y = kPadding, rowHeight = 0;
   for (const std::size_t i : order) {
     const Rendered& g = glyphs[i];
-    if (g.width + 2 * kPadding > side) return false;
-    if (x + g.width + kPadding > side) {
+    if (g.width + 2 * kPadding > width) return 0;
+    if (x + g.width + kPadding > width) {
       x = kPadding;
       y += rowHeight + kPadding;
       rowHeight = 0;
     }
-    if (y + g.rows + kPadding > side) return false;
+    if (y + g.rows + kPadding > maxHeight) return 0;
     places[i] = {x, y};
     x += g.width + kPadding;
     rowHeight = std::max(rowHeight, g.rows);
   }
-  return true;
+  return y + rowHeight + kPadding;
 }
 
 }  // namespace
@@ -210,17 +235,20 @@ bool Font::Bake(FontAtlas& atlas, int pixelHeight) const {
   }
   std::vector<std::pair<int, int>> places;
   for (int side = 256; side <= kMaxAtlasSide; side *= 2) {
-    if (!Pack(glyphs, side, places)) continue;
+    // The atlas ends at its last row of glyphs: below it a square one held only zeros.
+    const int height = Pack(glyphs, side, side, places);
+    if (height == 0) continue;
     atlas.pixelHeight = pixelHeight;
-    atlas.width = atlas.height = side;
-    atlas.pixels.assign(static_cast<std::size_t>(side) * side, 0);
+    atlas.width = side;
+    atlas.height = height;
+    atlas.pixels.assign(static_cast<std::size_t>(side) * height, 0);
     const FT_Size_Metrics& metrics = face->size->metrics;
     atlas.ascent = static_cast<float>(metrics.ascender) / 64.0f;
     atlas.descent = static_cast<float>(metrics.descender) / 64.0f;
     atlas.lineGap =
         std::max(0.0f, static_cast<float>(metrics.height - metrics.ascender + metrics.descender) / 64.0f);
     atlas.glyphs.clear();
-    const float texel = 1.0f / static_cast<float>(side);
+    const float texelU = 1.0f / static_cast<float>(side), texelV = 1.0f / static_cast<float>(height);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
       const Rendered& g = glyphs[i];
       const auto [px, py] = places[i];
@@ -232,10 +260,10 @@ bool Font::Bake(FontAtlas& atlas, int pixelHeight) const {
                                    y0,
                                    x0 + static_cast<float>(g.width),
                                    y0 + static_cast<float>(g.rows),
-                                   static_cast<float>(px) * texel,
-                                   static_cast<float>(py) * texel,
-                                   static_cast<float>(px + g.width) * texel,
-                                   static_cast<float>(py + g.rows) * texel,
+                                   static_cast<float>(px) * texelU,
+                                   static_cast<float>(py) * texelV,
+                                   static_cast<float>(px + g.width) * texelU,
+                                   static_cast<float>(py + g.rows) * texelV,
                                    g.advance,
                                    g.glyphIndex};
     }

@@ -36,7 +36,7 @@ struct FontAtlas {
   };
   int pixelHeight = 0;
   int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // coverage, row 0 at the top
+  std::vector<std::uint8_t> pixels;  // coverage, row 0 at the top; empty once released
   std::unordered_map<char32_t, Glyph> glyphs;
   float ascent = 0, descent = 0, lineGap = 0;  // pixels; descent is negative
   std::uint64_t generation = 0;                // changes whenever the pixels do (GL re-uploads)
@@ -55,6 +55,10 @@ class Font {
   // The atlas baked for the bucket nearest above pixelHeight (baked on first use).
   const FontAtlas& AtlasFor(float pixelHeight);
   [[nodiscard]] static int BucketFor(float pixelHeight);
+  // Drops an atlas's pixels once a texture holds them; its glyphs stay for layout.
+  void ReleasePixels(const FontAtlas& atlas);
+  // An atlas's pixels, baked again if they were released (a texture made again).
+  const std::vector<std::uint8_t>& PixelsOf(const FontAtlas& atlas);
 
   // Quads for a string of fontSize design units in rect: lines split at '\n' and wrapped at
   // spaces to the rect's width, aligned as asked, the block centred vertically. Appends to out.
@@ -69,6 +73,7 @@ class Font {
  private:
   Font() = default;
   bool Bake(FontAtlas& atlas, int pixelHeight) const;
+  FontAtlas* Owned(const FontAtlas& atlas);
 
   std::vector<unsigned char> data_;
   struct Info;

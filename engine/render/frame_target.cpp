@@ -57,14 +57,6 @@ bool FrameTarget::Prepare(int width, int height, int samples) {
   width_ = width;
   height_ = height;
   samples_ = samples;
-  resolveColor_ = Renderbuffer(GL_RGBA8, width, height, 0);
-  resolveDepth_ = Renderbuffer(GL_DEPTH_COMPONENT24, width, height, 0);
-  resolve_ = Framebuffer(resolveColor_, resolveDepth_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    spdlog::error("render: cannot make a {}x{} frame buffer; drawing nothing", width, height);
-    Release();
-    return false;
-  }
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   const int use = std::min(samples, static_cast<int>(maxSamples));
@@ -79,6 +71,15 @@ bool FrameTarget::Prepare(int width, int height, int samples) {
       glDeleteRenderbuffers(1, &msaaDepth_);
       msaa_ = msaaColor_ = msaaDepth_ = 0;
     }
+  }
+  // Drawn into only without samples; behind them it is a colour buffer and needs no depth.
+  resolveColor_ = Renderbuffer(GL_RGBA8, width, height, 0);
+  if (!msaa_) resolveDepth_ = Renderbuffer(GL_DEPTH_COMPONENT24, width, height, 0);
+  resolve_ = Framebuffer(resolveColor_, resolveDepth_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    spdlog::error("render: cannot make a {}x{} frame buffer; drawing nothing", width, height);
+    Release();
+    return false;
   }
   return true;
 }

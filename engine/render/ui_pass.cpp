@@ -48,13 +48,17 @@ GLuint UiPass::AtlasTexture(const FontAtlas& atlas) {
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const std::vector<std::uint8_t>& pixels = font_->PixelsOf(atlas);
+  t.generation = atlas.generation;
+  if (pixels.size() != static_cast<size_t>(atlas.width) * atlas.height) return t.id;  // logged by the font
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.width, atlas.height, 0, GL_RED, GL_UNSIGNED_BYTE,
-               atlas.pixels.data());
+               pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  t.generation = atlas.generation;
+  // The texture is the only copy needed; a big bucket's atlas is megabytes.
+  font_->ReleasePixels(atlas);
   return t.id;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -108,6 +109,62 @@ TEST_F(FontLayout, AtlasIsBakedNearTheDrawnPixelSize) {
   // Far beyond the largest bucket the atlas stops growing rather than eating memory.
   EXPECT_EQ(font_->AtlasFor(5000).pixelHeight, Font::BucketFor(5000));
   EXPECT_LE(font_->AtlasFor(5000).width, 4096);
+}
+
+// Every glyph's texels, read through its UVs as the shader reads them: whole texels inside the
+// atlas, none shared with another glyph. Wrong scales for a non-square atlas land elsewhere.
+TEST_F(FontLayout, GlyphUvsCoverWholeTexelsOfTheirOwnInsideTheAtlas) {
+  for (const float px : {12.0f, 40.0f, 96.0f, 192.0f}) {
+    SCOPED_TRACE(px);
+    const FontAtlas& atlas = font_->AtlasFor(px);
+    ASSERT_EQ(atlas.pixels.size(), static_cast<size_t>(atlas.width) * atlas.height);
+    std::vector<int> owner(atlas.pixels.size(), -1);
+    int lowestRow = 0;
+    for (const auto& [codepoint, g] : atlas.glyphs) {
+      const float x0 = g.u0 * atlas.width, x1 = g.u1 * atlas.width;
+      const float y0 = g.v0 * atlas.height, y1 = g.v1 * atlas.height;
+      ASSERT_NEAR(x0, std::round(x0), 1e-3f);
+      ASSERT_NEAR(y1, std::round(y1), 1e-3f);
+      ASSERT_NEAR(x1 - x0, g.x1 - g.x0, 1e-3f);
+      ASSERT_NEAR(y1 - y0, g.y1 - g.y0, 1e-3f);
+      ASSERT_GE(x0, 0);
+      ASSERT_GE(y0, 0);
+      ASSERT_LE(x1, atlas.width + 1e-3f);
+      ASSERT_LE(y1, atlas.height + 1e-3f);
+      lowestRow = std::max(lowestRow, static_cast<int>(std::lround(y1)));
+      for (int y = static_cast<int>(std::lround(y0)); y < std::lround(y1); ++y)
+        for (int x = static_cast<int>(std::lround(x0)); x < std::lround(x1); ++x) {
+          int& cell = owner[static_cast<size_t>(y) * atlas.width + x];
+          ASSERT_EQ(cell, -1) << "glyphs " << cell << " and " << static_cast<int>(codepoint) << " overlap";
+          cell = static_cast<int>(codepoint);
+        }
+    }
+    // The atlas ends at its last row of glyphs and their padding: no band of unused rows.
+    EXPECT_LE(atlas.height, lowestRow + 2);
+  }
+}
+
+TEST_F(FontLayout, ReleasedPixelsAreBakedAgainTheSameAndLayoutDoesNotNeedThem) {
+  const FontAtlas& atlas = font_->AtlasFor(64);
+  const std::vector<std::uint8_t> baked = atlas.pixels;
+  const std::uint64_t generation = atlas.generation;
+  const auto before = Lay("PLAY 123", {0, 0, 800, 100}, Text::Align::CENTER);
+  font_->ReleasePixels(atlas);
+  EXPECT_TRUE(atlas.pixels.empty());
+  const auto after = Lay("PLAY 123", {0, 0, 800, 100}, Text::Align::CENTER);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    EXPECT_EQ(after[i].min, before[i].min);
+    EXPECT_EQ(after[i].uvMax, before[i].uvMax);
+  }
+  // A texture made again (a new context) gets the pixels back, and need not upload twice.
+  EXPECT_EQ(font_->PixelsOf(atlas), baked);
+  EXPECT_EQ(&font_->PixelsOf(atlas), &atlas.pixels);
+  EXPECT_EQ(atlas.generation, generation);
+  // Another size is a bucket of its own: releasing one leaves the others.
+  const FontAtlas& other = font_->AtlasFor(20);
+  font_->ReleasePixels(atlas);
+  EXPECT_FALSE(other.pixels.empty());
 }
 
 TEST(FontLoad, MissingOrBrokenFileGivesNoFont) {

@@ -164,17 +164,20 @@ class RenderedWindow : public testing::Test {
   // A drawable other than the window's is drawn offscreen just the same (only the screenshot
   // sees all of it), which lets one window test every letterbox shape.
   Picture Shoot(TestScene& s, const std::string& name, Vec2 drawable = {0, 0}) {
+    return Shoot(*renderer_, s, name, drawable);
+  }
+  Picture Shoot(Renderer& renderer, TestScene& s, const std::string& name, Vec2 drawable = {0, 0}) {
     Time time;
     Input input;
     window_->PollEvents(input);
     if (drawable.x <= 0) drawable = window_->drawableSize();
     for (int i = 0; i < 2; ++i) {
-      renderer_->Render(s.scene, time, drawable);
+      renderer.Render(s.scene, time, drawable);
       window_->Swap();
       time.time += 1.0 / 60;
     }
     const std::string path = std::string(QUIFFLE_BINARY_DIR) + "/render_" + name + ".png";
-    EXPECT_TRUE(renderer_->Screenshot(path));
+    EXPECT_TRUE(renderer.Screenshot(path));
     return Load(path);
   }
 
@@ -252,6 +255,25 @@ TEST_F(RenderedWindow, BlocksCastShadowsOnTheTrack) {
   }
   EXPECT_GT(darker, 1000);
   EXPECT_EQ(lighter, 0);
+}
+
+// Only the frame drawn into holds a depth buffer: the one behind the samples is colour only.
+TEST_F(RenderedWindow, ANearBlockHidesWhatIsDrawnBehindItWithAndWithoutMultisampling) {
+  for (const char* samples : {"0", "4"}) {
+    SCOPED_TRACE(samples);
+    setenv("QUIFFLE_MSAA", samples, 1);
+    Renderer renderer(std::string(QUIFFLE_SOURCE_DIR) + "/content");
+    unsetenv("QUIFFLE_MSAA");
+    TestScene s;
+    s.AddBlock("Wall", {-1.6f, 0, 5}, {0.1f, 0.9f, 0.2f, 1}, Material::Pattern::NONE);
+    s.blocks.back()->transform().localScale = {4, 4, 0.5f};
+    const Picture p = Shoot(renderer, s, std::string("depth_") + samples);
+    const Vec2 friendFace = s.Project({-1.6f, 0.45f, 2.5f});
+    const Vec3 seen = p.At(static_cast<int>(friendFace.x), static_cast<int>(friendFace.y));
+    // The block's own blue, not the green wall nor the grey track drawn over it.
+    EXPECT_LT(seen.r, 0.5f);
+    EXPECT_GT(seen.b, seen.g + 0.1f);
+  }
 }
 
 TEST_F(RenderedWindow, FogHidesABlockBeyondItsEnd) {

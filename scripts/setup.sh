@@ -13,7 +13,7 @@ packages=(
   aubio-tools lame sox
   libsystemd-dev libdbus-1-dev dbus-daemon
   xvfb xauth libgl1-mesa-dri mesa-utils fonts-dejavu-core
-  dpkg-dev file desktop-file-utils appstream
+  dpkg-dev file desktop-file-utils appstream python3
 )
 
 missing=()

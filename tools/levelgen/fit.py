@@ -62,6 +62,49 @@ def fitted(surveys, measures, slope):
     return score, losses, met, hazard
 
 
+# The levels at which the correction of the parts' hazard is fitted (linear between them) and
+# the values tried there: knots far enough apart that each pools some hundreds of runs, so that
+# the surveys' noise does not make the curve wobble.
+BIAS_KNOTS = (0, 20, 40, 60, 80, 99)
+BIAS_VALUES = [0.5 + 0.1 * k for k in range(21)]
+
+
+def fitted_bias(surveys, hazard):
+    """The correction at BIAS_KNOTS that best explains the surveyed outcomes, a coarse grid then
+    a fine one around its best."""
+    # Runs of one level of one map share their expected rate: tally them once.
+    tallies = {}
+    for texts, runs in surveys:
+        for level, done, _reached, _cause in runs:
+            if level < len(texts):
+                key = (level, levelgen.expected_rate(texts[level], hazard))
+                tally = tallies.setdefault(key, [0, 0])
+                tally[0 if done else 1] += 1
+
+    def score(values):
+        bias = dict(zip(BIAS_KNOTS, values))
+        total = 0.0
+        for (level, raw), (done, lost) in tallies.items():
+            p = min(max(raw ** levelgen.level_bias(bias, level), 1e-4), 1 - 1e-4)
+            total += done * math.log(p) + lost * math.log(1 - p)
+        return total
+
+    # One knot at a time over the grid, then finer steps around the best, until nothing moves.
+    best = [1.0] * len(BIAS_KNOTS)
+    for values in (BIAS_VALUES, [0.025 * k for k in range(-4, 5)]):
+        for _sweep in range(6):
+            moved = False
+            for knot in range(len(BIAS_KNOTS)):
+                base = best[knot] if values is not BIAS_VALUES else 0.0
+                tries = [min(max(base + v, BIAS_VALUES[0]), BIAS_VALUES[-1]) for v in values]
+                pick = max(tries, key=lambda v: score(best[:knot] + [v] + best[knot + 1:]))
+                moved = moved or pick != best[knot]
+                best[knot] = pick
+            if not moved:
+                break
+    return dict(zip(BIAS_KNOTS, best))
+
+
 def main():
     if len(sys.argv) < 3 or len(sys.argv) % 2 == 0:
         sys.exit("usage: fit.py MAP RUNS [MAP RUNS ...]")
@@ -79,6 +122,12 @@ def main():
     print(f"slope {slope:.3f}")
     for part in sorted(set(met) | set(losses)):
         print(f"{part[0]} {part[1]} {losses.get(part, 0)} {met.get(part, 0.0):.1f}")
+    bias = fitted_bias(surveys, hazard)
+    print("# Per level (linear between): the power the parts' expected rate is raised to, so that")
+    print("# it explains the surveyed outcomes.")
+    for level, k in bias.items():
+        print(f"bias {level} {k:.3f}")
+    hazard = (hazard[0], hazard[1], bias)
     # How well the tallies explain the surveys they came from, band by band.
     print(f"fit: slope {slope:.3f}, log-likelihood {score:.1f}", file=sys.stderr)
     for texts, runs in surveys:
@@ -87,8 +136,9 @@ def main():
             if band:
                 seen = sum(r[1] for r in band) / len(band)
                 model = sum(levelgen.expected_rate(texts[r[0]], hazard) for r in band) / len(band)
+                corrected = sum(levelgen.expected_rate(texts[r[0]], hazard, r[0]) for r in band) / len(band)
                 print(f"fit: levels {first:2d}-{first + 4:2d}: seen {100 * seen:3.0f}%, "
-                      f"expected {100 * model:3.0f}%", file=sys.stderr)
+                      f"expected {100 * model:3.0f}%, corrected {100 * corrected:3.0f}%", file=sys.stderr)
 
 
 if __name__ == "__main__":

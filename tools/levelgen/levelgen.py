@@ -7,9 +7,11 @@ import os
 import sys
 
 # One token per cell. Fields: index | beat | colour role | scale | rotate | position | move | velocity.
-# Most blocks react to the beat, so the song shows on the track. Enemies only ever pulse upwards
-# (SCALE_Y): a pulse across would narrow the gaps a part leaves. Friends pulse as their part's
-# style says (STYLE below), since the ball may push them anyway.
+# Every block reacts to the beat, so the song shows on the track. Enemies pulse upwards (SCALE_Y),
+# which keeps the gaps a part leaves, except Bxy: the beat-moving enemy, whose pulse across
+# narrows them on the beat. Friends pulse as their part's
+# style says (STYLE below), since the ball may push them anyway. The blocks of group 1 answer the
+# beat only by turning their patrol or spin round, so a still block never comes from there.
 PALETTE = {
     ".": "",
     "f": "0|{s}",                   # friend, the level's random decoration
@@ -17,21 +19,20 @@ PALETTE = {
     "g": "1|{s}",                   # friend of group 1
     "h": "2,1|{s}",                 # friend of group 2
     "e": "0|1|1",                   # enemy
-    "E": "1|1|1",                   # enemy of group 1
     "r": "0|1|2",                   # friend or enemy, drawn per object
-    "R": "1,2|1|2",
+    "R": "0,2|1|2",
     "by": "0,1|1|0",                # friend pulsing up
     "bx": "0,2|2|0",                # friend pulsing across
-    "bxy": "1,0|3|0",               # friend pulsing both ways
+    "bxy": "0,0|3|0",               # friend pulsing both ways
     "By": "0,1|1|1",                # enemy pulsing up
-    "Bxy": "1,1|3|1",               # enemy pulsing both ways
+    "Bxy": "0,3|3|1",               # enemy pulsing both ways
     "big": "0|{s}|0|2,1,2",         # large friend
-    "tall": "1,2|1|1|1,2.5,1",      # tall enemy
+    "tall": "0,2|1|1|1,2.5,1",      # tall enemy
     "wr": "1|1|1|2,1,1||0.5,0,0",   # two-cell enemy, this cell and the next
     "wl": "1|1|1|2,1,1||-0.5,0,0",  # two-cell enemy, this cell and the one before
     "rot": "1,1|1|1||0,45,0",       # turned enemy
-    "grp": "2,1,0,1||1||0,30,0",    # turned enemy group
-    "grpf": "2,2,0,0|4|0",          # friend group, not turned as a whole
+    "grp": "2,1,0,1|1|1||0,30,0",   # turned enemy group
+    "grpf": "2,2,0,0|{s}|0",        # friend group, not turned as a whole
     "mv": "1,3|1|1||||1,0,0|1.5,0,0",           # enemy patrolling one cell each side
     "mvs": "1,3|2|1||0,1,0||0.8,0,0|1.2,0,0",   # spinning patroller
     "mz": "1,3|1|1||||0,0,1|0,0,1.2",           # enemy patrolling along the track
@@ -72,7 +73,7 @@ GROUP0 = [
 GROUP1 = [
     ["e e . . . . e e", ". . . . . . . .", ". . . . . . . .", "e e e . . e e e"],
     [". By . . . . By .", ". . . . . . . .", "By . By . . By . By"],
-    ["E E E E E . . .", ". . . . . . . .", ". . . E E E E E", ". . . . . . . .", "E E E E E . . ."],
+    ["e e e e e . . .", ". . . . . . . .", ". . . e e e e e", ". . . . . . . .", "e e e e e . . ."],
     ["f . . . . . . f", ". . . . . . . .", ". . . mv . . . .", ". . . . . . . .", ". . . . . . . ."],
     [". . . . . . . .", ". . . rot . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", ". rot . . . . rot .", ". . . . . . . ."],
     ["R R . . . . R R", ". . . . . . . .", "r r r . . r r r"],
@@ -91,9 +92,9 @@ GROUP1 = [
 ]
 
 GROUP2 = [
-    ["E . . . . . . E", "E E . . . . E E", ". . . . . . . .", "E E E . . E E E", "E E E . . E E E"],
+    ["e . . . . . . e", "e e . . . . e e", ". . . . . . . .", "e e e . . e e e", "e e e . . e e e"],
     [". mv . . . . . .", ". . . . . . . .", ". . . . mv . . .", ". . . . . . . .", ". mv . . . . mv ."],
-    ["E E E E E E . .", ". . . . . . . .", ". . E E E E E E", ". . . . . . . .", "E E E E E E . ."],
+    ["e e e e e e . .", ". . . . . . . .", ". . e e e e e e", ". . . . . . . .", "e e e e e e . ."],
     [". . . Bxy . . . .", ". . . . . . . .", ". . . . . . . .", ". . . . . . . .", "S3 . . . . . S4 .", ". . . . . . . ."],
     [". R R . . R R .", ". . . . . . . .", "R . . R R . . R", ". . . . . . . .", "R R R . . R R R"],
     [". . . . . . . .", "grp . . . . . . grp", ". . . . . . . .", ". . . . . . . .", ". mvs . . . . . .", ". . . . . . . .", ". . . . . . . .", ". . grp . . . grpf .", ". . . . . . . ."],
@@ -138,6 +139,7 @@ def parts_of(patterns):
 # (part_measures.txt) and in surveyed levels (part_in_level.txt).
 LEVELS = 100
 FIRST_PARTS = 3            # parts of level 1
+POOL_RATE = 1.6            # at most this many parts per level join the pool
 LONGEST = 14               # parts of the longest described level, from level LONGEST_FROM on
 LONGEST_FROM = 40
 RANDOM_GROUP_COUNTS = (25, 35, 11)  # "part_count": what a random level draws from
@@ -161,10 +163,22 @@ PRIOR_WEIGHT = 4.0
 # pushes one of these drawn-role rows into its own way at the end of a long level. Random levels
 # still draw them.
 LEFT_OUT = {(1, 10), (1, 11)}
+# Patrolling and beat-moving parts: from MOVERS_FROM on, a share of a level's parts rising to
+# MOVERS_LAST at the last described level is drawn from the pool's moving parts alone. Drawn
+# only among the pool, they would thin out as the still parts that follow them join it.
+MOVERS_FROM = 25
+MOVERS_LAST = 0.4
+MOVING_TOKENS = {"mv", "mvs", "mz", "Bxy"}
+# Likewise for the crowded parts (at least DENSE_ENEMIES enemies, or a row two cells wide): the
+# pool stops growing for a while in the middle levels (their length makes them harder), and
+# these keep its enemies and narrow rows rising there.
+DENSE_FROM = 20
+DENSE_LAST = 0.25
+DENSE_ENEMIES = 6
 # The last described level's aim. A random level's rate for the player-like bot is near zero;
 # ending the map at this leaves a step below the 15 points a level may fall.
 LAST_AIM = 0.10
-ENEMY_TOKENS = {"e": 1, "E": 1, "r": 0.5, "R": 0.5, "By": 1, "Bxy": 1, "tall": 1, "wr": 2, "wl": 2,
+ENEMY_TOKENS = {"e": 1, "r": 0.5, "R": 0.5, "By": 1, "Bxy": 1, "tall": 1, "wr": 2, "wl": 2,
                 "rot": 1, "grp": 3, "mv": 1, "mvs": 1, "mz": 1, "S3": 3, "S4": 3, "S6": 1.5, "S7": 3}
 
 
@@ -197,8 +211,9 @@ def read_description(text):
 
 def read_in_level(path):
     """Per part, the runs it ended in surveyed levels and how often it was met there (weighted
-    by the level's length, see length_weight()), and the slope of that weight."""
-    losses, met, slope = {}, {}, 0.0
+    by the level's length, see length_weight()), the slope of that weight, and per level the
+    surveys' correction of the expected hazard (see level_bias())."""
+    losses, met, slope, bias = {}, {}, 0.0, {}
     if os.path.exists(path):
         with open(path) as f:
             for line in f:
@@ -208,9 +223,12 @@ def read_in_level(path):
                 if fields[0] == "slope":
                     slope = float(fields[1])
                     continue
+                if fields[0] == "bias":
+                    bias[int(fields[1])] = float(fields[2])
+                    continue
                 losses[(int(fields[0]), int(fields[1]))] = int(fields[2])
                 met[(int(fields[0]), int(fields[1]))] = float(fields[3])
-    return losses, met, slope
+    return losses, met, slope, bias
 
 
 def length_weight(text, slope):
@@ -219,29 +237,70 @@ def length_weight(text, slope):
     return math.exp(slope * (sum(count for _g, count, _c in read_description(text)) - 15))
 
 
-def hazards(measures, losses, met, slope):
+def hazards(measures, losses, met, slope, bias=None):
     """Each part's chance to end a run in a level of 15 parts, from the surveyed losses per
-    (weighted) meeting, the rate alone standing in for PRIOR_WEIGHT meetings; and the slope."""
+    (weighted) meeting, the rate alone standing in for PRIOR_WEIGHT meetings; the slope; and
+    the per-level correction."""
     rates = {}
     for part, alone in measures.items():
         prior = -CALIBRATION * math.log(max(alone, 1e-6))
         rates[part] = (losses.get(part, 0) + PRIOR_WEIGHT * prior) / (met.get(part, 0.0) + PRIOR_WEIGHT)
-    return rates, slope
+    return rates, slope, bias or {}
 
 
-def expected_rate(text, hazard):
+def level_bias(bias, level):
+    # The parts' own hazards miss part of how a whole level plays (a part met right after
+    # another, a long run's drift), by a different amount at each stage of the map; the surveys
+    # measure it per level as the power the expected rate is raised to (fit.py).
+    if not bias:
+        return 1.0
+    levels = sorted(bias)
+    if level <= levels[0]:
+        return bias[levels[0]]
+    if level >= levels[-1]:
+        return bias[levels[-1]]
+    below = max(l for l in levels if l <= level)
+    above = min(l for l in levels if l >= level)
+    if above == below:
+        return bias[below]
+    t = (level - below) / (above - below)
+    return bias[below] + t * (bias[above] - bias[below])
+
+
+def expected_rate(text, hazard, level=None):
     """The player-like bot's expected completion of a described level: each drawn part is one of
-    its candidates at random, each passed on its own."""
-    rates, slope = hazard
+    its candidates at random, each passed on its own; with the level, corrected as the surveys
+    say (without it, the parts' own account, which fit.py measures the correction against)."""
+    rates, slope, bias = hazard
     weight = length_weight(text, slope)
     rate = 1.0
     for group, count, candidates in read_description(text):
         rate *= (sum(math.exp(-rates[(group, i)] * weight) for i in candidates) / len(candidates)) ** count
-    return rate
+    if level is None:
+        return rate
+    return rate ** level_bias(bias, level)
 
 
 def enemies_of(rows):
     return sum(ENEMY_TOKENS.get(t, 0) for row in rows for t in row)
+
+
+# Cells an enemy token covers beside its own, left and right.
+ENEMY_REACH = {"wr": (0, 1), "wl": (1, 0), "S3": (0, 2), "S6": (0, 2), "S7": (0, 2)}
+
+
+def has_narrow_row(rows):
+    """Whether a row with enemies leaves no run of more than two free cells: a ball's width."""
+    for row in rows:
+        taken = [False] * 8
+        for x, token in enumerate(row):
+            if token in ENEMY_TOKENS:
+                left, right = ENEMY_REACH.get(token, (0, 0))
+                for c in range(max(0, x - left), min(7, x + right) + 1):
+                    taken[c] = True
+        if any(taken) and max(len(run) for run in "".join(".x"[t] for t in taken).split("x")) <= 2:
+            return True
+    return False
 
 
 def target(level):
@@ -263,7 +322,7 @@ def random_level_rate(hazard, trials=4000):
         for _segment in range(5):
             for g, n in enumerate(counts):
                 for _ in range(n):
-                    rates, slope = hazard
+                    rates, slope, _bias = hazard
                     part = (g, rng.randint(0, RANDOM_GROUP_COUNTS[g]))
                     rate *= math.exp(-rates.get(part, 10) * math.exp(slope * (35 - 15)))
         total += rate
@@ -289,47 +348,78 @@ def pool_size(level, total):
     return min(total, 4 + round((level - 1) * (total - 4) / (LEVELS - 2)))
 
 
-def description(level, pool, size, count):
-    """Level text: the gate (from level 2), then `count` parts from the pool in up to five
-    sections, like a random level, each drawing from every group of the pool in turn."""
-    sections = []
-    if level >= 2:
-        sections.append("1," + "-".join(str(i) for i in GATES[0]))
-    groups = sorted(pool)
+def mover_share(level):
+    return MOVERS_LAST * min(1.0, max(0.0, (level - MOVERS_FROM) / (LEVELS - 1 - MOVERS_FROM)))
+
+
+def sections_of(pool, count, section_count):
+    """`count` parts from `pool` (indexes by group) over `section_count` sections, each group's
+    share by its number of candidates; each section a list of per-group specs."""
+    groups = sorted(g for g in pool if pool[g])
+    size = sum(len(pool[g]) for g in groups)
+    sections = [["", "", ""] for _ in range(section_count)]
+    if not size or count <= 0:
+        return sections
     share = {g: len(pool[g]) / size for g in groups}
     counts = {g: round(count * share[g]) for g in groups}
     while sum(counts.values()) < count:
         counts[max(groups, key=lambda g: share[g] * count - counts[g])] += 1
     while sum(counts.values()) > count:
         counts[max(groups, key=lambda g: counts[g] - share[g] * count)] -= 1
-    section_count = min(5, max(1, count // 3))
     for k in range(section_count):
-        specs = ["", "", ""]
         for g in groups:
             take = counts[g] // section_count + (1 if k < counts[g] % section_count else 0)
             if take:
-                specs[g] = f"{take}," + "-".join(str(i) for i in pool[g])
-        sections.append("|".join(specs).rstrip("|"))
-    return ";".join(sections)
+                sections[k][g] = f"{take}," + "-".join(str(i) for i in pool[g])
+    return sections
 
 
-def describe(level, order, hazard, goal, last_size):
+def dense_share(level):
+    return DENSE_LAST * min(1.0, max(0.0, (level - DENSE_FROM) / (LEVELS - 1 - DENSE_FROM)))
+
+
+def description(level, pool, count, moving=frozenset(), dense=frozenset()):
+    """Level text: the gate (from level 2), then `count` parts from the pool in up to five
+    sections, like a random level, each drawing from every group of the pool in turn; of them,
+    mover_share() from the pool's moving parts and dense_share() from its dense ones, each such
+    draw in a section of its own after one of the pool's."""
+    movers = {g: [i for i in pool[g] if (g, i) in moving] for g in pool}
+    crowded = {g: [i for i in pool[g] if (g, i) in dense] for g in pool}
+    mover_count = round(count * mover_share(level)) if any(movers.values()) else 0
+    dense_count = round(count * dense_share(level)) if any(crowded.values()) else 0
+    section_count = min(5, max(1, count // 3))
+    texts = []
+    if level >= 2:
+        texts.append("1," + "-".join(str(i) for i in GATES[0]))
+    still = sections_of(pool, count - mover_count - dense_count, section_count)
+    moved = sections_of(movers, mover_count, section_count)
+    packed = sections_of(crowded, dense_count, section_count)
+    for specs in (spec for trio in zip(still, moved, packed) for spec in trio):
+        text = "|".join(specs).rstrip("|")
+        if text:
+            texts.append(text)
+    return ";".join(texts)
+
+
+def describe(level, order, hazard, goal, last_size, kept):
     """The level's description, its expected completion, its part count and its pool size."""
     if level == 0:
         friends = "-".join(str(i) for i in TEACH_FRIENDS)
         text = f"1,{friends};1,{TEACH_ENEMY}"
-        return text, expected_rate(text, hazard), 2, 0
+        return text, expected_rate(text, hazard, level), 2, 0
     size = max(pool_size(level, len(order)), last_size)
+    widest = min(len(order), max(size, round(4 + POOL_RATE * level)))
     longest = part_count(level)
     # As many parts as bring the expected rate nearest the goal, up to the level's length: past
-    # that the pool reaches further into harder parts instead.
+    # that the pool reaches further into harder parts instead, a few at a time, so that a run of
+    # parts that hardly ever stop the bot is no reason to bring in the hard ones at once.
     while True:
         pool = candidates(order, size)
-        options = [(description(level, pool, size, n), n) for n in range(2, longest + 1)]
-        hardest = min(expected_rate(text, hazard) for text, _n in options)
-        if hardest <= goal or size >= len(order):
-            text, count = min(options, key=lambda o: abs(expected_rate(o[0], hazard) - goal))
-            return text, expected_rate(text, hazard), count + (1 if level >= 2 else 0), size
+        options = [(description(level, pool, n, *kept), n) for n in range(2, longest + 1)]
+        hardest = min(expected_rate(text, hazard, level) for text, _n in options)
+        if hardest <= goal or size >= widest:
+            text, count = min(options, key=lambda o: abs(expected_rate(o[0], hazard, level) - goal))
+            return text, expected_rate(text, hazard, level), count + (1 if level >= 2 else 0), size
         size += 1
 
 
@@ -345,6 +435,22 @@ def part_counts():
             enemy_counts[(group, index)] = enemies_of(rows)
             mover_counts[(group, index)] = sum(t in ("mv", "mvs", "mz") for row in rows for t in row)
     return enemy_counts, mover_counts
+
+
+def moving_parts():
+    """The parts with a patrolling or beat-moving enemy."""
+    return {(group, index)
+            for group, patterns in enumerate([GROUP0, GROUP1, GROUP2])
+            for index, rows in enumerate(parts_of(patterns))
+            if any(t in MOVING_TOKENS for row in rows for t in row)}
+
+
+def crowded_parts():
+    """The parts with at least DENSE_ENEMIES enemies or a row two cells wide."""
+    return {(group, index)
+            for group, patterns in enumerate([GROUP0, GROUP1, GROUP2])
+            for index, rows in enumerate(parts_of(patterns))
+            if enemies_of(rows) >= DENSE_ENEMIES or has_narrow_row(rows)}
 
 
 def main():
@@ -368,13 +474,14 @@ def main():
               if (p[1] not in (TEACH_FRIENDS + (TEACH_ENEMY,)) or p[0] != 0) and p not in LEFT_OUT]
     order = sorted(usable, key=lambda p: (-round(alone[p], 3), enemy_counts[p], p))
     random_rate = random_level_rate(hazard)
+    kept = (moving_parts(), crowded_parts())
     lines = []
     size = 0
     for level in range(LEVELS):
         goal = target(level)
-        text, rate, parts, size = describe(level, order, hazard, goal, size)
+        text, rate, parts, size = describe(level, order, hazard, goal, size, kept)
         lines.append(text)
-        print(f"level {level:3d}: {parts:2d} parts, aim {goal:.2f}, expected {rate:.2f}", file=sys.stderr)
+        print(f"level {level:3d}: {parts:2d} parts from {size:2d}, aim {goal:.2f}, expected {rate:.2f}", file=sys.stderr)
     os.makedirs(os.path.join(root, "Levels"), exist_ok=True)
     with open(os.path.join(root, "Levels", "_0"), "w", newline="\n") as f:
         f.write("#\n".join(lines))

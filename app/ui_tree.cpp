@@ -2,12 +2,16 @@
 // line for it waits until it is, so a tool reading the tree sees where buttons come to rest.
 #include "app/ui_tree.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/game_object.h"
 #include "engine/pointer_target.h"
+#include "engine/render/font.h"
 #include "engine/runtime/engine.h"
 #include "engine/scene.h"
 #include "engine/text.h"
@@ -40,11 +44,30 @@ float DrawnSize(const engine::GameObject& object, const engine::Text& text) {
   return text.fontSize * scale;
 }
 
+// The rectangle the glyphs cover, laid out as the interface pass lays them out; empty when
+// nothing would be drawn.
+std::optional<engine::Rect> DrawnRect(const engine::GameObject& object, const engine::Text& text,
+                                      engine::Font& font, float pixelsPerUnit) {
+  const float size = text.fontSize * std::abs(object.transform().lossyScale().y);
+  if (size <= 0) return std::nullopt;
+  std::vector<engine::GlyphQuad> glyphs;
+  engine::Font::Layout(font.AtlasFor(size * pixelsPerUnit), text.text, size, engine::DesignRect(object),
+                       text.alignment, glyphs);
+  if (glyphs.empty()) return std::nullopt;
+  engine::Vec2 lo = glyphs[0].min, hi = glyphs[0].max;
+  for (const engine::GlyphQuad& g : glyphs) {
+    lo = {std::min(lo.x, g.min.x), std::min(lo.y, g.min.y)};
+    hi = {std::max(hi.x, g.max.x), std::max(hi.y, g.max.y)};
+  }
+  return engine::Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
 bool Blank(const std::string& text) {
   return text.find_first_not_of(" \t\n") == std::string::npos;
 }
 
-void AddTexts(const engine::GameObject& object, const engine::Letterbox& box, nlohmann::ordered_json& out) {
+void AddTexts(const engine::GameObject& object, const engine::Letterbox& box, engine::Font* font,
+              nlohmann::ordered_json& out) {
   if (!object.activeSelf()) return;
   const auto* text = object.GetComponent<engine::Text>();
   if (text && text->enabled && !Blank(text->text) && engine::IsShown(object)) {
@@ -54,26 +77,30 @@ void AddTexts(const engine::GameObject& object, const engine::Letterbox& box, nl
       entry["name"] = engine::NameOf(object);
       entry["panel"] = PanelOf(object);
       entry["rect"] = PixelRect(box, engine::DesignRect(object));
+      if (font)
+        if (const auto drawn = DrawnRect(object, *text, *font, box.scale))
+          entry["drawn"] = PixelRect(box, *drawn);
       entry["size"] = std::lround(DrawnSize(object, *text));
       entry["color"] = {text->color.r, text->color.g, text->color.b, alpha};
       entry["text"] = text->text;
       out.push_back(std::move(entry));
     }
   }
-  for (const auto& child : object.children()) AddTexts(*child, box, out);
+  for (const auto& child : object.children()) AddTexts(*child, box, font, out);
 }
 
-nlohmann::ordered_json ShownTexts(engine::Engine& engine) {
+nlohmann::ordered_json ShownTexts(engine::Engine& engine, engine::Font* font) {
   auto texts = nlohmann::ordered_json::array();
   const engine::Letterbox box = engine.letterbox();
   for (const auto& root : engine.scene().roots())
-    if (root->GetComponent<engine::Canvas>()) AddTexts(*root, box, texts);
+    if (root->GetComponent<engine::Canvas>()) AddTexts(*root, box, font, texts);
   return texts;
 }
 
 }  // namespace
 
-std::string UiTreeLine(engine::Engine& engine, const std::string& state, engine::UiEventSystem& hits) {
+std::string UiTreeLine(engine::Engine& engine, const std::string& state, engine::UiEventSystem& hits,
+                       engine::Font* font) {
   std::vector<engine::NamedElement> named;
   engine::CollectNamed(engine.scene(), named);
   nlohmann::ordered_json line;
@@ -92,12 +119,17 @@ std::string UiTreeLine(engine::Engine& engine, const std::string& state, engine:
     elements.push_back(std::move(element));
   }
   line["elements"] = std::move(elements);
-  line["texts"] = ShownTexts(engine);
+  line["texts"] = ShownTexts(engine, font);
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 UiTreeReport::UiTreeReport(engine::Engine& engine, std::function<std::string()> state, LineSink write)
-    : engine_(engine), state_(std::move(state)), write_(std::move(write)) {}
+    : engine_(engine),
+      state_(std::move(state)),
+      write_(std::move(write)),
+      font_(engine::Font::Load(engine.config().contentRoot + std::string(engine::kBundledFontFile))) {}
+
+UiTreeReport::~UiTreeReport() = default;
 
 std::string UiTreeReport::Signature() {
   std::vector<engine::NamedElement> named;
@@ -138,7 +170,7 @@ void UiTreeReport::AfterFrame() {
 }
 
 void UiTreeReport::Write() {
-  const std::string line = UiTreeLine(engine_, lastState_, hits_);
+  const std::string line = UiTreeLine(engine_, lastState_, hits_, font_.get());
   WriteOutputLine(write_, line);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/output_line.h"
@@ -16,7 +17,8 @@
 
 namespace engine {
 class Engine;
-}
+class Font;
+}  // namespace engine
 
 namespace vok::app {
 
@@ -26,13 +28,15 @@ namespace vok::app {
 // y down. "texts" holds every shown, non-blank text with its own rectangle, its size in design
 // units and its colour as drawn (alpha times the canvas groups'), so a check can read each
 // text against the pixels behind it; "name" is the nearest name on it or above it, "panel" the
-// nearest panel ("" for the top bar).
+// nearest panel ("" for the top bar). With a font, "drawn" is the rectangle the laid-out glyphs
+// cover, in the same pixels, so a check can see text spilling out of its box.
 [[nodiscard]] std::string UiTreeLine(engine::Engine& engine, const std::string& state,
-                                     engine::UiEventSystem& hits);
+                                     engine::UiEventSystem& hits, engine::Font* font = nullptr);
 
 class UiTreeReport {
  public:
   UiTreeReport(engine::Engine& engine, std::function<std::string()> state, LineSink write = {});
+  ~UiTreeReport();
   static constexpr int kSettleFrames = 6;
 
   // Once after every frame.
@@ -47,6 +51,7 @@ class UiTreeReport {
   std::function<std::string()> state_;
   LineSink write_;
   engine::UiEventSystem hits_;
+  std::unique_ptr<engine::Font> font_;  // lays texts out as drawn, window or not
   std::string lastState_;
   std::string written_;    // the signature of the last line
   std::string candidate_;  // a new signature, waiting to hold

@@ -150,19 +150,40 @@ Elements::DecorationGroup AddGroup(engine::GameObject& holder, int group,
   return out;
 }
 
-// A strip across the track: the finish line (with the "FINISH" trigger) and the progress marks.
-Node* AddStrip(engine::Scene& scene, std::string name, engine::Color color, float depth, bool finish) {
-  auto root = make_unique<engine::GameObject>(std::move(name));
+// A thin tile on the floor, centred at (x, z) of its strip.
+void AddStripTile(engine::GameObject& root, engine::Color color, float emission, engine::Vec3 position,
+                  engine::Vec3 scale) {
   auto child = make_unique<engine::GameObject>("mesh");
   child->AddComponent<Node>().autocreate = true;
   auto& renderer = child->AddComponent<engine::MeshRenderer>();
   renderer.mesh = engine::Mesh::CUBE;
   renderer.material().color = color;
-  renderer.material().emission = finish ? 0.5f : 0.2f;
+  renderer.material().emission = emission;
   renderer.castShadows = false;
-  child->transform().localPosition = {-0.5f, 0.01f, 0};
-  child->transform().localScale = {track::kFloorWidth, 0.02f, depth};
-  root->AddChild(std::move(child));
+  child->transform().localPosition = position;
+  child->transform().localScale = scale;
+  root.AddChild(std::move(child));
+}
+
+void AddChequer(engine::GameObject& root) {
+  const float width = track::kFloorWidth / track::kFinishColumns;
+  const float depth = track::kFinishDepth / track::kFinishRows;
+  for (int row = 0; row < track::kFinishRows; ++row)
+    for (int column = 0; column < track::kFinishColumns; ++column) {
+      const float x = -0.5f - track::kFloorWidth / 2 + width * (static_cast<float>(column) + 0.5f);
+      const float z = -track::kFinishDepth / 2 + depth * (static_cast<float>(row) + 0.5f);
+      AddStripTile(root, (row + column) % 2 ? track::kFinishDark : track::kFinishLight, 0.5f, {x, 0.01f, z},
+                   {width, 0.02f, depth});
+    }
+}
+
+// A strip across the track: the finish line (with the "FINISH" trigger) and the progress marks.
+Node* AddStrip(engine::Scene& scene, std::string name, engine::Color color, float depth, bool finish) {
+  auto root = make_unique<engine::GameObject>(std::move(name));
+  if (finish)
+    AddChequer(*root);
+  else
+    AddStripTile(*root, color, 0.2f, {-0.5f, 0.01f, 0}, {track::kFloorWidth, 0.02f, depth});
   if (finish) {
     root->tag = "FINISH";
     auto& trigger = root->AddComponent<engine::BoxCollider>();
@@ -217,7 +238,7 @@ TrackObjects BuildTrackObjects(engine::Scene& scene, Controller& controller,
   scene.Add(std::move(elementsRoot));
   out.elements = &elements;
 
-  out.finishLine = AddStrip(scene, "FinishLine", {1, 1, 1, 1}, 0.5f, true);
+  out.finishLine = AddStrip(scene, "FinishLine", track::kFinishLight, track::kFinishDepth, true);
   Node* line50 = AddStrip(scene, "Line50", {1, 1, 1, 0.6f}, 0.08f, false);
   Node* line75 = AddStrip(scene, "Line75", {1, 1, 1, 0.6f}, 0.08f, false);
 

@@ -189,7 +189,8 @@ constexpr float kMissionRadius = 48;
 constexpr engine::Color kMissionCard{0.05f, 0.04f, 0.16f, 0.84f};
 constexpr Box kMissionTitle{kTop, {0, 1}, {-440, -22}, {500, 56}};
 constexpr float kMissionTitleFont = 40;
-constexpr Box kMissionText{kCentre, {0, 0.5f}, {-440, 22}, {700, 70}};
+// The card's width: the reward above it and the skip button below it leave its one line clear.
+constexpr Box kMissionText{kCentre, {0, 0.5f}, {-440, 22}, {880, 70}};
 constexpr float kMissionTextFont = 44;
 constexpr Box kMissionBar{kBottom, {0, 0.5f}, {-440, 56}, {620, 30}};
 constexpr float kMissionBarRadius = 15;

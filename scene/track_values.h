@@ -16,6 +16,14 @@ inline constexpr float kFloorWidth = 8;    // eight cells of one unit
 inline constexpr float kFloorLength = 10;  // one floor tile
 inline constexpr float kFloorThickness = 1;
 
+// The finish line: a chequer across the track, dark and light squares, which reads as the end
+// of the level on every floor colour (a white strip vanished on the light floors).
+inline constexpr int kFinishColumns = 16;
+inline constexpr int kFinishRows = 2;
+inline constexpr float kFinishDepth = 1;  // two rows of half-unit squares
+inline constexpr engine::Color kFinishLight{1, 1, 1, 1};
+inline constexpr engine::Color kFinishDark{0.10f, 0.10f, 0.14f, 1};
+
 // Friend (the ball's colour), floor, enemy. Every enemy is far darker than its friend and the
 // floor is light, so the two roles read apart by brightness alone (enemies also carry stripes).
 struct SkinValues {

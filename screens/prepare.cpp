@@ -26,7 +26,8 @@ void Prepare::UpdateMission() {
   if (mission.title) mission.title->SetData({missions->GetCurrentMissionIndex()});
   if (mission.description) {
     const bool reached = missions->IsCurrentMissionComplete();
-    mission.description->SetText(reached ? "COMPLETE! THE REWARD COMES AFTER THIS RUN"
+    // One line: the card has room for one under its title.
+    mission.description->SetText(reached ? "DONE! PAID AFTER THIS RUN"
                                          : missions->GetCurrentMissionDescription());
   }
   if (mission.progress) mission.progress->fillAmount = missions->GetCurrentMissionProgress();

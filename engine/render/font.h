@@ -43,6 +43,9 @@ struct FontAtlas {
   [[nodiscard]] const Glyph* Find(char32_t codepoint) const;
 };
 
+// The bundled interface font, under the content root.
+inline constexpr std::string_view kBundledFontFile = "/Fonts/DejaVuSans-Bold.ttf";
+
 class Font {
  public:
   // Null, with a log line, when the file is missing or not a usable font (damaged tables too).

@@ -27,8 +27,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFontFile = "/Fonts/DejaVuSans-Bold.ttf";
-
 void Gather(const GameObject& object, std::vector<Camera*>& cameras, std::vector<MeshRenderer*>& meshes,
             std::vector<TrailRenderer*>& trails, std::vector<Canvas*>& canvases) {
   if (!object.activeSelf()) return;
@@ -67,7 +65,8 @@ Renderer::Renderer(std::string contentRoot, int multisamples) : multisamples_(mu
   }
   textures_ = std::make_unique<TextureCache>(contentRoot);
   scenePass_ = std::make_unique<ScenePass>(gles_, *textures_);
-  uiPass_ = std::make_unique<UiPass>(gles_, *textures_, Font::Load(contentRoot + kFontFile));
+  uiPass_ =
+      std::make_unique<UiPass>(gles_, *textures_, Font::Load(contentRoot + std::string(kBundledFontFile)));
   frame_ = std::make_unique<FrameTarget>();
   if (!scenePass_->ok() || !uiPass_->ok())
     spdlog::error("render: shaders failed; parts of the picture will be missing");

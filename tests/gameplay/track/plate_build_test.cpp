@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/pool.h"
 #include "engine/context.h"
 #include "engine/game_object.h"
+#include "engine/mesh_renderer.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene.h"
@@ -28,6 +30,7 @@
 #include "gameplay/generator_floor.h"
 #include "gameplay/plate.h"
 #include "scene/build_track.h"
+#include "scene/track_values.h"
 
 namespace {
 
@@ -134,6 +137,40 @@ TEST_F(PlateBuild, FinishLineEndsOneStepPastTheLastRowAndTheFloorRunsTenPast) {
   EXPECT_FLOAT_EQ(plate.position.z, 1 + static_cast<float>(plate.GetTotalLine()));
   EXPECT_GE(track_.floor->position.z - 10, plate.position.z);
   EXPECT_LT(track_.floor->position.z - 20, plate.position.z);
+}
+
+double Luminance(engine::Color c) {
+  const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double Contrast(engine::Color a, engine::Color b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The end of a level has to be seen coming: a white line on the light floors was not.
+TEST_F(PlateBuild, FinishLineStandsOutOnEveryFloorColourAcrossTheWholeTrack) {
+  vok::scene::ApplyColorSkins(*controller_);
+  const auto& skins = controller_->environment->settings.skins;
+  ASSERT_FALSE(skins.empty());
+  float left = 1e9f, right = -1e9f;
+  std::vector<engine::Color> colours;
+  for (const auto& child : track_.finishLine->gameObject().children())
+    if (auto* mesh = child->GetComponent<engine::MeshRenderer>()) {
+      colours.push_back(mesh->material().color);
+      const engine::Vec3 p = child->transform().localPosition, size = child->transform().localScale;
+      left = std::min(left, p.x - size.x / 2);
+      right = std::max(right, p.x + size.x / 2);
+    }
+  ASSERT_FALSE(colours.empty());
+  EXPECT_NEAR(left, -0.5f - vok::scene::track::kFloorWidth / 2, 1e-4f);
+  EXPECT_NEAR(right, -0.5f + vok::scene::track::kFloorWidth / 2, 1e-4f);
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    double best = 0;
+    for (const engine::Color& c : colours) best = std::max(best, Contrast(c, skins[i].floor));
+    EXPECT_GE(best, 3.0) << "skin " << i << ": the finish line melts into the floor";
+  }
 }
 
 TEST_F(PlateBuild, EnemiesTakeTheEnemyLayerAndFriendsTheFriendLayer) {

@@ -91,8 +91,11 @@ BeatAnalysis BeatAnalyser::Analyse(const MonoSamples& mono, int sampleRate) cons
                  static_cast<double>(mono.size()) / sampleRate);
     return analysis;
   }
-  for (double f : tracker.Finish()) analysis.beats.push_back(std::max(0.0, envelope.TimeOf(f)));
+  const std::vector<double> frames = tracker.Finish();
+  analysis.beats.reserve(frames.size());
+  for (double f : frames) analysis.beats.push_back(std::max(0.0, envelope.TimeOf(f)));
   analysis.bpm = MedianTempo(analysis.beats);
+  analysis.subBeats.reserve(analysis.beats.size());
   for (size_t i = 0; i + 1 < analysis.beats.size(); ++i) {
     analysis.subBeats.push_back(0.5 * (analysis.beats[i] + analysis.beats[i + 1]));
   }

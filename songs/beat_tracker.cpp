@@ -164,6 +164,7 @@ std::vector<double> BeatTracker::Finish() {
   std::size_t first = 0, end = 0;
   TrimWeakEnds(first, end);
   std::vector<double> frames;
+  frames.reserve(end - first + 1);
   double onBeat = 0.0, offBeat = 0.0;
   for (std::size_t i = first; i + 1 < end; ++i) {
     onBeat += beats_[i].onKick;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 #include "songs/beat_chain.h"
@@ -73,7 +74,8 @@ class BeatTracker {
   std::vector<long> committed_;  // scratch
   double kernelPeriod_ = -1.0;
   std::vector<double> kernel_;  // the onset blur at kernelPeriod_
-  std::vector<Beat> beats_;     // the output's own size: a beat every period
+  // The output's own size, a beat every period; a deque grows without copying what it holds.
+  std::deque<Beat> beats_;
 };
 
 // The whole song at once (tests and tools). Beat positions in envelope frames, each gap near the

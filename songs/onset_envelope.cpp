@@ -32,16 +32,16 @@ int WindowSize(int sampleRate) {
 
 // Log-spaced bands from 30 Hz; at low frequencies a band may hold a single bin, and empty
 // bands are skipped.
-struct BandSpan {
-  int firstBin, endBin;
+struct Band {
+  int firstBin, endBin;  // bins [firstBin, endBin)
   double centreHz;
 };
 
-std::vector<BandSpan> MakeBands(int windowSize, int sampleRate) {
+std::vector<Band> MakeBands(int windowSize, int sampleRate) {
   const double binHz = static_cast<double>(sampleRate) / windowSize;
   const double top = std::min(16000.0, 0.45 * sampleRate);
   const double bottom = 30.0;
-  std::vector<BandSpan> bands;
+  std::vector<Band> bands;
   int nextBin = std::max(1, static_cast<int>(std::ceil(bottom / binHz)));
   for (int b = 1; b <= kBandCount; ++b) {
     const double edge = bottom * std::pow(top / bottom, static_cast<double>(b) / kBandCount);
@@ -54,27 +54,41 @@ std::vector<BandSpan> MakeBands(int windowSize, int sampleRate) {
   return bands;
 }
 
+struct FftrDeleter {
+  void operator()(kiss_fftr_state* state) const { kiss_fftr_free(state); }
+};
+
 }  // namespace
+
+struct OnsetEnvelopeReader::Spectrum {
+  std::unique_ptr<kiss_fftr_state, FftrDeleter> fft;
+  std::vector<Band> bands;
+  std::vector<float> window;
+  std::vector<float> input;
+  std::vector<kiss_fft_cpx> bins;
+};
 
 OnsetEnvelopeReader::OnsetEnvelopeReader(const MonoSamples& mono, int sampleRate) : mono_(mono) {
   if (sampleRate <= 0) return;
   windowSize_ = WindowSize(sampleRate);
   hop_ = std::max(1, static_cast<int>(std::lround(sampleRate * 256.0 / 44100.0)));
   if (mono.size() < static_cast<size_t>(windowSize_)) return;
-  for (const auto& b : MakeBands(windowSize_, sampleRate))
-    bands_.push_back({b.firstBin, b.endBin, b.centreHz});
-  if (bands_.empty()) return;  // a rate too low to hold any band from 30 Hz up
-  fft_.reset(kiss_fftr_alloc(windowSize_, 0, nullptr, nullptr));
-  if (!fft_) return;
+  auto spectrum = std::make_unique<Spectrum>();
+  spectrum->bands = MakeBands(windowSize_, sampleRate);
+  if (spectrum->bands.empty()) return;  // a rate too low to hold any band from 30 Hz up
+  spectrum->fft.reset(kiss_fftr_alloc(windowSize_, 0, nullptr, nullptr));
+  if (!spectrum->fft) return;
+  spectrum->window.resize(windowSize_);
+  for (int i = 0; i < windowSize_; ++i)
+    spectrum->window[i] = 0.5f - 0.5f * std::cos(2.0 * M_PI * i / windowSize_);
+  spectrum->input.resize(windowSize_);
+  spectrum->bins.resize(windowSize_ / 2 + 1);
+  spectrum_ = std::move(spectrum);
   // Frames start a window before the audio, on silence, so a beat at time 0 has a rise to show.
   lead_ = windowSize_;
   frames_ = (mono.size() + lead_ - windowSize_) / hop_ + 1;
-  window_.resize(windowSize_);
-  for (int i = 0; i < windowSize_; ++i) window_[i] = 0.5f - 0.5f * std::cos(2.0 * M_PI * i / windowSize_);
   samples_.assign(windowSize_, 0.0f);
-  input_.resize(windowSize_);
-  spectrum_.resize(windowSize_ / 2 + 1);
-  history_.assign(kFluxLag + 1, std::vector<float>(bands_.size(), 0.0f));
+  history_.assign(kFluxLag + 1, std::vector<float>(spectrum_->bands.size(), 0.0f));
   gentleHistory_ = history_;
   frameRate_ = static_cast<double>(sampleRate) / hop_;
   // A flux peak comes when the onset is about three quarters into the later window.
@@ -95,8 +109,9 @@ bool OnsetEnvelopeReader::Next(OnsetFrame& frame) {
   const size_t before = freshStart < 0 ? static_cast<size_t>(std::min<long>(-freshStart, fresh.size())) : 0;
   std::fill(fresh.begin(), fresh.begin() + before, 0.0f);
   mono_.Read(static_cast<size_t>(std::max(0L, freshStart)), fresh.subspan(before));
-  for (int i = 0; i < windowSize_; ++i) input_[i] = samples_[i] * window_[i];
-  kiss_fftr(fft_.get(), input_.data(), spectrum_.data());
+  Spectrum& s = *spectrum_;
+  for (int i = 0; i < windowSize_; ++i) s.input[i] = samples_[i] * s.window[i];
+  kiss_fftr(s.fft.get(), s.input.data(), s.bins.data());
   const size_t depth = history_.size();
   auto& current = history_[f % depth];
   const auto& previous = history_[(f + depth - kFluxLag) % depth];
@@ -106,24 +121,25 @@ bool OnsetEnvelopeReader::Next(OnsetFrame& frame) {
   const float toAmplitude = 4.0f / windowSize_;
   float full = 0.0f, low = 0.0f, mid = 0.0f;
   int lowCount = 0, midCount = 0;
-  for (size_t b = 0; b < bands_.size(); ++b) {
+  const auto& bands = s.bands;
+  for (size_t b = 0; b < bands.size(); ++b) {
     float sum = 0.0f;
-    for (int k = bands_[b].firstBin; k < bands_[b].endBin; ++k)
-      sum += std::sqrt(spectrum_[k].r * spectrum_[k].r + spectrum_[k].i * spectrum_[k].i);
+    for (int k = bands[b].firstBin; k < bands[b].endBin; ++k)
+      sum += std::sqrt(s.bins[k].r * s.bins[k].r + s.bins[k].i * s.bins[k].i);
     current[b] = std::log1p(kStrongCompression * sum * toAmplitude);
     gentle[b] = std::log1p(kGentleCompression * sum * toAmplitude);
     if (f < kFluxLag) continue;
     full += std::max(0.0f, current[b] - previous[b]);
     const float gentleRise = std::max(0.0f, gentle[b] - gentlePrevious[b]);
-    if (bands_[b].centreHz < kLowTopHz) {
+    if (bands[b].centreHz < kLowTopHz) {
       low += gentleRise;
       ++lowCount;
-    } else if (bands_[b].centreHz >= kMidBottomHz && bands_[b].centreHz < kMidTopHz) {
+    } else if (bands[b].centreHz >= kMidBottomHz && bands[b].centreHz < kMidTopHz) {
       mid += gentleRise;
       ++midCount;
     }
   }
-  frame.full = full / bands_.size();
+  frame.full = full / bands.size();
   frame.low = lowCount ? low / lowCount : 0.0f;
   frame.mid = midCount ? mid / midCount : 0.0f;
   return true;

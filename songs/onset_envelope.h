@@ -3,8 +3,6 @@
 // from a hi-hat. OnsetEnvelopeReader gives it a frame at a time, holding one analysis window.
 #pragma once
 
-#include <kiss_fftr.h>
-
 #include <memory>
 #include <span>
 #include <vector>
@@ -47,13 +45,7 @@ class OnsetEnvelopeReader {
   bool Next(OnsetFrame& frame);
 
  private:
-  struct Band {
-    int firstBin, endBin;  // bins [firstBin, endBin)
-    double centreHz;
-  };
-  struct FftrDeleter {
-    void operator()(kiss_fftr_state* state) const { kiss_fftr_free(state); }
-  };
+  struct Spectrum;  // the transform and its bands
 
   const MonoSamples& mono_;
   int windowSize_ = 0;
@@ -63,12 +55,8 @@ class OnsetEnvelopeReader {
   size_t next_ = 0;
   double frameRate_ = 0.0;
   double firstFrameTime_ = 0.0;
-  std::unique_ptr<kiss_fftr_state, FftrDeleter> fft_;
-  std::vector<Band> bands_;
-  std::vector<float> window_;
+  std::unique_ptr<Spectrum> spectrum_;
   std::vector<float> samples_;  // the frame's window before weighting
-  std::vector<float> input_;
-  std::vector<kiss_fft_cpx> spectrum_;
   std::vector<std::vector<float>> history_;
   std::vector<std::vector<float>> gentleHistory_;
 };

@@ -99,10 +99,9 @@ TEST(BeatAnalysisMemory, ALongSongPeaksNoHigherThanAShortOneBeyondItsBeats) {
   const auto shortSong = Analyse(mono, clip.audio.sampleRate, 30.0);
   const auto longSong = Analyse(mono, clip.audio.sampleRate, 300.0);
   ASSERT_GT(longSong.analysis.beats.size(), 550u);
-  // A beat costs its record in the tracker, its time and its half-beat, in vectors that grow by
-  // doubling: about 200 bytes at the worst moment. Holding the song's onset curves and the whole
-  // chain instead costs some 5 KB a beat.
-  constexpr long long kBytesPerBeat = 512;
+  // A beat costs its record in the tracker, its time and its half-beat: about 100 bytes. Holding
+  // the song's onset curves and the whole chain instead costs some 5 KB a beat.
+  constexpr long long kBytesPerBeat = 256;
   const auto extraBeats =
       static_cast<long long>(longSong.analysis.beats.size() - shortSong.analysis.beats.size());
   EXPECT_LE(longSong.peakBytes, shortSong.peakBytes + kBytesPerBeat * extraBeats)

@@ -18,9 +18,13 @@ int BlurRadius(double period) {
   return std::max(1, static_cast<int>(std::lround(period / 8.0)));
 }
 
-double BlurWeight(int offset, double period) {
+// Weights from -radius to +radius.
+std::vector<double> BlurKernel(double period) {
+  const int radius = BlurRadius(period);
   const double sigma = std::max(1.0, period / 32.0);
-  return std::exp(-0.5 * (offset / sigma) * (offset / sigma));
+  std::vector<double> kernel(2 * radius + 1);
+  for (int k = -radius; k <= radius; ++k) kernel[k + radius] = std::exp(-0.5 * (k / sigma) * (k / sigma));
+  return kernel;
 }
 
 }  // namespace
@@ -49,12 +53,11 @@ void BeatTracker::Push(float strength, float kick, double period) {
 
 void BeatTracker::ScoreLocal(long frame, long last) {
   Frame& f = At(frame);
-  const int radius = BlurRadius(f.period);
   if (f.period != kernelPeriod_) {
     kernelPeriod_ = f.period;
-    kernel_.resize(2 * radius + 1);
-    for (int k = -radius; k <= radius; ++k) kernel_[k + radius] = BlurWeight(k, f.period);
+    kernel_ = BlurKernel(f.period);
   }
+  const int radius = static_cast<int>(kernel_.size() / 2);
   double sum = 0.0;
   for (int k = -radius; k <= radius; ++k) {
     const long j = frame + k;
@@ -97,12 +100,12 @@ double BeatTracker::KickPeak(double frame, double radius) const {
   return best;
 }
 
-double BeatTracker::KickScore(long frame, double period) const {
-  const int radius = BlurRadius(period);
+double BeatTracker::KickScore(long frame, const std::vector<double>& kernel) const {
+  const int radius = static_cast<int>(kernel.size() / 2);
   double sum = 0.0;
   for (int k = -radius; k <= radius; ++k) {
     const long j = frame + k;
-    if (j >= 0 && j <= Newest()) sum += BlurWeight(k, period) * At(j).kick;
+    if (j >= 0 && j <= Newest()) sum += kernel[k + radius] * At(j).kick;
   }
   return sum;
 }
@@ -114,10 +117,11 @@ double BeatTracker::Shifted(double frame, double period) const {
   const double radius = period / 10.0;
   const long lo = std::max(0L, static_cast<long>(std::floor(frame - radius)));
   const long hi = std::min(Newest(), static_cast<long>(std::ceil(frame + radius)));
+  const std::vector<double> kernel = BlurKernel(period);
   long best = std::clamp(static_cast<long>(std::lround(frame)), lo, hi);
-  double bestScore = KickScore(best, period);
+  double bestScore = KickScore(best, kernel);
   for (long i = lo; i <= hi; ++i) {
-    const double score = KickScore(i, period);
+    const double score = KickScore(i, kernel);
     if (score > bestScore) {
       best = i;
       bestScore = score;

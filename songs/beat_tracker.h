@@ -58,7 +58,7 @@ class BeatTracker {
   void AddBeats(const std::vector<long>& frames);
   void AddBeat(long frame);
   [[nodiscard]] double KickPeak(double frame, double radius) const;
-  [[nodiscard]] double KickScore(long frame, double period) const;
+  [[nodiscard]] double KickScore(long frame, const std::vector<double>& kernel) const;
   [[nodiscard]] double Shifted(double frame, double period) const;
   [[nodiscard]] double Refine(double frame) const;
   void TrimWeakEnds(std::size_t& first, std::size_t& end) const;

@@ -240,8 +240,7 @@ Store& BuildStoreScreen(SceneBuilder& builder, GameObject& canvas) {
 
   // Drawn over the lists, so rows scrolling past the viewport's edges slide under them.
   GameObject& top = ui::AddPanel(root, "TopBand", s::kTopBand, s::kPanel);
-  Node& decoration1 =
-      ui::AddNode(top, "Decoration", {layout::kTop, layout::kCentre, {0, -80}, {760, 8}}, false);
+  Node& decoration1 = ui::AddNode(top, "Decoration", s::kTitleRule, false);
   ui::AddImage(decoration1.gameObject(), {1, 1, 1, 0.12f}, 4);
   decoration1.CacheComponents();
   store.decoration1 = &decoration1;

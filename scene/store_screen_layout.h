@@ -16,6 +16,8 @@ constexpr float kPanelRadius = 0;
 
 constexpr Box kTitle{kTop, kCentre, {0, -80}, {600, 120}};
 constexpr float kTitleFont = 96;
+// The rule under the title, between it and the tabs (through the title it read as a strike).
+constexpr Box kTitleRule{kTop, kCentre, {0, -152}, {760, 8}};
 constexpr Box kClose{{0, 1}, kCentre, {110, -80}, {130, 130}};
 constexpr float kCloseFont = 70;
 constexpr Box kTabs[] = {{kTop, kCentre, {-340, -225}, {320, 120}},

@@ -291,6 +291,12 @@ void Autoplay::UpdateTrackEdges() {
   if (lo >= hi) return;
   lanes.minX = lo + kBallRadius + kEdgeKeep;
   lanes.maxX = hi - kBallRadius - kEdgeKeep;
+  // Steering stops the ball at the play area's sides: a lane beyond them is never reached.
+  if (c.control) {
+    const float side = c.control->playArea.halfWidth;
+    lanes.minX = std::max(lanes.minX, -side);
+    lanes.maxX = std::min(lanes.maxX, side);
+  }
 }
 
 void Autoplay::CollectBlocks(float ballZ, float fromZ, float toZ) {
@@ -359,10 +365,11 @@ void Autoplay::Steer() {
   CollectBlocks(p.z, p.z - 1, p.z + lanes.horizon + 1);
   CollectBlockers();
   const float forward = std::max({v.z, vc.z, 0.5f});
-  const float holdZ = camera->transform().position().z - camera->initPos.z;
+  const float holdZ = camera->transform().position().z - camera->initPos.z + holdAhead;
+  const float gap = p.z - camera->transform().position().z;
   if (SlipDue()) {
     mode_ = Mode::SLIP;
-  } else if (mode_ == Mode::SLIDE && !StripIsFree(slide_.z, p.x, slide_.x, blockers_)) {
+  } else if (mode_ == Mode::SLIDE && !CrossingStillFree(p)) {
     mode_ = Mode::RUN;
   }
   if (mode_ == Mode::SLIDE && std::abs(p.x - slide_.x) < 0.12f) {
@@ -373,9 +380,16 @@ void Autoplay::Steer() {
     const LanePlan plan = ChooseLane(p.x, p.z, forward, targetX_, blockers_, lanes);
     targetX_ = plan.x;
     if (plan.clear < slideLookahead) {
-      const SlidePlan slide = FindSlide(p.x, p.z, plan.clear, blockers_, lanes);
-      if (slide.found && (slide.z - p.z) + slide.clear > plan.clear + 1) {
-        slide_ = slide;
+      CrossingOptions options;
+      options.lateralSpeed = slideSpeed;
+      options.forwardSpeed = std::max(v.z, 0.0f);
+      options.cameraSpeed = vc.z;
+      options.gap = gap;
+      options.lowestGap = lowestGap;
+      const Crossing way = FindCrossing(p.x, p.z, plan.clear, blockers_, lanes, options);
+      if (way.found && (way.endZ - p.z) + way.clear > plan.clear + 1) {
+        slide_ = way;
+        crossingStarted_ = false;
         mode_ = Mode::SLIDE;
       }
     }
@@ -392,6 +406,18 @@ void Autoplay::Steer() {
   // The step sees the finger's travel since the previous step: spread it over the frames.
   const float framesPerStep = time->fixedDeltaTime > 0 ? time->deltaTime / time->fixedDeltaTime : 1;
   DragFinger(DragForStep(drag) * framesPerStep);
+}
+
+bool Autoplay::CrossingStillFree(const engine::Vec3& ball) {
+  // What is left of the way, from where the ball is now. A blocker the ball already grazes in
+  // its row is one the crossing is leaving: only what lies ahead can still close the way.
+  Crossing rest = slide_;
+  rest.startZ = std::max(slide_.startZ, ball.z);
+  const float ahead = std::max(slide_.endZ - ball.z, 0.0f);
+  ahead_.clear();
+  for (const Footprint& b : blockers_)
+    if (b.minZ > ball.z) ahead_.push_back(b);
+  return ClearAlong(ball.x, ball.z, rest, slideSpeed, ahead_, ahead + 1) >= ahead;
 }
 
 void Autoplay::DragFinger(engine::Vec2 design) {
@@ -473,15 +499,20 @@ engine::Vec2 Autoplay::WantedVelocity(const engine::Vec3& ball, const engine::Ve
                                       float cameraSpeed) {
   if (mode_ == Mode::SLIP) return SlipVelocity(ball, cameraSpeed);
   if (mode_ == Mode::SLIDE) {
-    // Stop on the free row first, then cross it.
-    const float dz = slide_.z - ball.z;
-    const bool onRow = std::abs(dz) < 0.08f && std::abs(velocity.z) < 0.6f;
+    // Roll straight on to where the crossing starts, slowing to its pace; a stop (pace 0) waits
+    // on the row until the ball is still.
+    const float dz = slide_.startZ - ball.z;
+    const float pace = slide_.forwardSpeed;
+    if (!crossingStarted_)
+      crossingStarted_ = pace > 0 ? dz < 0.05f : std::abs(dz) < 0.08f && std::abs(velocity.z) < 0.6f;
     const float across =
-        onRow ? std::clamp(4.0f * (slide_.x - ball.x), -maxLateralSpeed, maxLateralSpeed) : 0;
-    return {across, std::clamp(6.0f * dz, -2.0f, 3.0f)};
+        crossingStarted_ ? std::clamp(20.0f * (slide_.x - ball.x), -slideSpeed, slideSpeed) : 0;
+    if (pace > 0 && crossingStarted_) return {across, pace};
+    // Up to the row no slower than the camera, or the ball would fall back before it crosses.
+    return {across, std::clamp(pace + 6.0f * dz, -2.0f, std::max({3.0f, cameraSpeed + catchUpSpeed, pace}))};
   }
   return {std::clamp(3.0f * (targetX_ - ball.x), -maxLateralSpeed, maxLateralSpeed),
-          cameraSpeed + std::clamp(0.8f * (holdZ - ball.z), -1.5f, 1.5f)};
+          cameraSpeed + std::clamp(catchUpRate * (holdZ - ball.z), -1.5f, catchUpSpeed)};
 }
 
 Autoplay& AttachAutoplay(engine::Scene& scene, engine::Input& input, const std::string& bot,

@@ -31,11 +31,14 @@ namespace vok::app {
 //   something covers the play area it presses that cover's "Close" control, or waits; it never
 //   taps blindly.
 // - Policy GOOD keeps the finger down through the run and drags towards the lane that stays
-//   clear of enemies furthest, holding the ball on the camera's start-line distance. A friend
-//   ahead that it would push into an enemy (WouldJam) is steered around as an enemy is. When
-//   every lane is blocked close ahead it stops in the free row before the wall, slides across
-//   to the opening and rolls on; near the screen's
-//   edge it lifts and presses again at the middle, as a player would.
+//   clear of enemies furthest, holding the ball a little further ahead than the camera's
+//   start-line distance. A friend ahead that it would push into an enemy (WouldJam) is steered
+//   around as an enemy is. When every lane is blocked close ahead it crosses to the opening
+//   along a diagonal, rolling on as fast as the free rows between the walls allow (it stops on a
+//   row only where nothing faster fits), shuns crossings that the camera would leave out of
+//   view, then catches up; near the screen's edge it lifts and presses again at the middle, as
+//   a player would. It steers only as a finger can: the ball goes out of view and loses the run
+//   for the bot as for anyone.
 // - Policy IDLE releases at once after each starting press and never drags.
 // - Policy PLAYER plays like a person (PlayerBot): it sees only the ball and the blocks the
 //   screen shows, an enemy by its stripes, and never reads a block's level node; it reacts
@@ -61,6 +64,11 @@ class Autoplay : public engine::Behaviour {
   float settleTime = 0.5f;      // seconds in MENU or PREPARE before the starting press
   float retryTime = 1.5f;       // a press that starts nothing is tried again after this
   float maxLateralSpeed = 4;    // units per second across
+  float slideSpeed = 8;         // the same, crossing a free row while the camera rolls on
+  float catchUpRate = 1.5f;     // per second, of the way back to the held distance
+  float catchUpSpeed = 3;       // units per second faster than the camera, at most
+  float lowestGap = 0.5f;       // a crossing that would end with less lead over the camera is shunned
+  float holdAhead = 2;          // held this much further ahead than the start line, as room to slide
   float safetyMargin = 0.35f;   // kept across between the ball and an enemy's widest reach
   float rowMargin = 0.06f;      // the same along the track, where rows leave narrow gaps
   float friendMargin = 0.1f;    // kept across from a friend that must not be pushed
@@ -112,6 +120,8 @@ class Autoplay : public engine::Behaviour {
   // The enemies, and the friends ahead that would jam against them if pushed.
   void CollectBlockers();
   void UpdateTrackEdges();
+  // Whether what is left of the crossing under way still meets no blocker.
+  [[nodiscard]] bool CrossingStillFree(const engine::Vec3& ball);
   // A window point on the steering's touch area; else, when something covers it, on a control
   // named "Close" (an ad's); else none.
   [[nodiscard]] std::optional<engine::Vec2> TouchPoint() const;
@@ -132,11 +142,13 @@ class Autoplay : public engine::Behaviour {
   double lookedAt_ = -1e9;
   float targetX_ = 0;
   Mode mode_ = Mode::RUN;
-  SlidePlan slide_;
+  Crossing slide_;
+  bool crossingStarted_ = false;
   std::vector<Footprint> enemies_;       // widened by the ball and the margins
   std::vector<Footprint> enemyBlocks_;   // the same blocks, not widened
   std::vector<Footprint> friendsAhead_;  // not widened, not yet judged
   std::vector<Footprint> blockers_;      // what the ball steers around: enemies_ and jamming friends
+  std::vector<Footprint> ahead_;         // the blockers ahead of the ball's row
   // Where each enemy was last frame, to see the ones that move (pushed, turned by their group).
   struct Seen {
     const void* element;

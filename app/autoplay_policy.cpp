@@ -9,11 +9,33 @@ namespace vok::app {
 
 namespace {
 
-// The ball's x after rolling `s` forward on its way to lane `x`.
-float PathX(float ballX, float x, float slope, float s) {
+// The ball's x after rolling `s` forward on its way to lane `x`, going across from `start` on.
+float PathX(float ballX, float x, float slope, float s, float start = 0) {
   const float dx = x - ballX;
-  const float reach = std::max(s, 0.0f) * slope;
+  if (s <= start) return ballX;
+  const float reach = (s - start) * slope;
   return std::abs(dx) <= reach ? x : ballX + std::copysign(reach, dx);
+}
+
+// The forward distance along a path to lane `x` that goes across from `start` on, clear of
+// every footprint; at most `horizon`.
+float ClearPath(float ballX, float ballZ, float x, float slope, float start,
+                std::span<const Footprint> enemies, float horizon) {
+  float clear = horizon;
+  for (const Footprint& e : enemies) {
+    const float s0 = e.minZ - ballZ, s1 = e.maxZ - ballZ;
+    if (s1 < 0 || s0 >= clear) continue;
+    // The path's x only ever moves towards the lane, so its ends bound it over the box's rows.
+    const float xa = PathX(ballX, x, slope, s0, start), xb = PathX(ballX, x, slope, s1, start);
+    const float lo = std::min(xa, xb), hi = std::max(xa, xb);
+    if (hi >= e.minX && lo <= e.maxX) clear = std::max(s0, 0.0f);
+  }
+  return clear;
+}
+
+// Across per unit along at `forwardSpeed`; a stopped ball crosses its row at once.
+float Slope(float lateralSpeed, float forwardSpeed) {
+  return forwardSpeed > 1e-3f ? lateralSpeed / forwardSpeed : 1e6f;
 }
 
 }  // namespace
@@ -32,15 +54,69 @@ bool WouldJam(const Footprint& friendBlock, std::span<const Footprint> enemyBloc
 float ClearDistance(float ballX, float ballZ, float forwardSpeed, float x, std::span<const Footprint> enemies,
                     const LaneOptions& options) {
   const float slope = options.lateralSpeed / std::max(forwardSpeed, 0.5f);
-  float clear = options.horizon;
-  for (const Footprint& e : enemies) {
-    const float s0 = e.minZ - ballZ, s1 = e.maxZ - ballZ;
-    if (s1 < 0 || s0 >= clear) continue;
-    const float xa = PathX(ballX, x, slope, s0), xb = PathX(ballX, x, slope, s1);
-    const float lo = std::min(xa, xb), hi = std::max(xa, xb);
-    if (hi >= e.minX && lo <= e.maxX) clear = std::max(s0, 0.0f);
+  return ClearPath(ballX, ballZ, x, slope, 0, enemies, options.horizon);
+}
+
+float ClearAlong(float ballX, float ballZ, const Crossing& way, float lateralSpeed,
+                 std::span<const Footprint> enemies, float horizon) {
+  return ClearPath(ballX, ballZ, way.x, Slope(lateralSpeed, way.forwardSpeed), way.startZ - ballZ, enemies,
+                   horizon);
+}
+
+namespace {
+
+// The fastest crossing that starts `s` ahead and reaches lane `x` without meeting a footprint;
+// `found` false when not even a stop fits.
+Crossing FastestCrossing(float ballX, float ballZ, float s, float x, std::span<const Footprint> enemies,
+                         const LaneOptions& lanes, const CrossingOptions& options) {
+  // Shares of the camera's speed to cross at, fastest first; 0 stops on the row.
+  constexpr float kPaces[] = {1.6f, 1.3f, 1, 0.75f, 0.5f, 0.35f, 0.2f, 0.1f, 0};
+  const float fastest = std::max(options.forwardSpeed, options.cameraSpeed);
+  const float crossTime = std::abs(x - ballX) / options.lateralSpeed;
+  for (const float pace : kPaces) {
+    Crossing way{true, ballZ + s, x, std::min(pace * options.cameraSpeed, fastest)};
+    way.endZ = way.startZ + way.forwardSpeed * crossTime;
+    const float clear = ClearAlong(ballX, ballZ, way, options.lateralSpeed, enemies, lanes.horizon + s);
+    if (clear < way.endZ - ballZ + 0.05f) continue;  // met on the way across
+    way.clear = clear - (way.endZ - ballZ);
+    const float approach = std::max(options.forwardSpeed, 0.5f);
+    way.gapAfter = options.gap + (way.endZ - ballZ) - options.cameraSpeed * (s / approach + crossTime);
+    return way;
   }
-  return clear;
+  return {};
+}
+
+}  // namespace
+
+Crossing FindCrossing(float ballX, float ballZ, float within, std::span<const Footprint> enemies,
+                      const LaneOptions& lanes, const CrossingOptions& options) {
+  Crossing best;
+  float bestScore = -1e9f;
+  const auto tryStart = [&](float s) {
+    const int laneCount = static_cast<int>(std::floor((lanes.maxX - lanes.minX) / lanes.laneStep)) + 1;
+    for (int i = 0; i < laneCount; ++i) {
+      const float x = lanes.minX + static_cast<float>(i) * lanes.laneStep;
+      const float across = std::abs(x - ballX);
+      if (across < lanes.laneStep * 0.5f) continue;
+      const Crossing way = FastestCrossing(ballX, ballZ, s, x, enemies, lanes, options);
+      if (!way.found) continue;
+      const float behind = way.gapAfter < options.lowestGap ? options.behindCost : 0;
+      const float score = (way.endZ - ballZ) + way.clear + options.leadWeight * (way.gapAfter - options.gap) -
+                          lanes.sideCost * across - behind;
+      if (score > bestScore) {
+        best = way;
+        bestScore = score;
+      }
+    }
+  };
+  // Rolling straight on, the crossing can start anywhere short of what is in the ball's own lane.
+  const float reach = std::min(within, ClearPath(ballX, ballZ, ballX, 1, 0, enemies, lanes.horizon));
+  for (float s = 0; s <= reach; s += options.zStep) tryStart(s);
+  // A free row between two walls may be narrower than the step: its edges are tried too.
+  for (const Footprint& e : enemies)
+    for (const float z : {e.maxZ + 0.01f, e.minZ - 0.01f})
+      if (z >= ballZ && z <= ballZ + reach) tryStart(z - ballZ);
+  return best;
 }
 
 LanePlan ChooseLane(float ballX, float ballZ, float forwardSpeed, float currentTarget,

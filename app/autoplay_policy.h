@@ -61,6 +61,43 @@ struct SlidePlan {
 [[nodiscard]] SlidePlan FindSlide(float ballX, float ballZ, float within, std::span<const Footprint> enemies,
                                   const LaneOptions& options, float zStep = 0.05f);
 
+// A way to a lane that keeps the ball rolling: straight on to `startZ`, then across towards `x`
+// at `lateralSpeed` while rolling on at `forwardSpeed` (0: it stops on the row at startZ and
+// crosses it), then down the lane. Stopping costs the ball its lead over the camera, so the
+// search prefers the fastest crossing that fits between the blocks.
+struct Crossing {
+  bool found = false;
+  float startZ = 0;        // absolute
+  float x = 0;             // the lane
+  float forwardSpeed = 0;  // along the track while crossing
+  float endZ = 0;          // where the ball reaches the lane
+  float clear = 0;         // the lane stays clear this much further than endZ
+  float gapAfter = 0;      // the ball's lead over the camera (z) at endZ
+};
+
+struct CrossingOptions {
+  float lateralSpeed = 8;  // across, while crossing
+  float forwardSpeed = 4;  // the ball's speed along the track now
+  float cameraSpeed = 4;
+  float gap = 5;            // the ball's lead over the camera now
+  float lowestGap = 0;      // a crossing that would end with less lead than this...
+  float behindCost = 5;     // ...counts as this much shorter: the camera would leave the ball behind
+  float leadWeight = 0.3f;  // distance the search gives up for a unit of lead kept
+  float zStep = 0.1f;
+};
+
+// Looks for a crossing that starts within `within` units ahead. Each is scored by how far it
+// gets (to endZ plus the lane's clear distance after it) less the lead it loses to the camera;
+// one the camera would leave behind wins only where the others get nowhere.
+[[nodiscard]] Crossing FindCrossing(float ballX, float ballZ, float within,
+                                    std::span<const Footprint> enemies, const LaneOptions& lanes,
+                                    const CrossingOptions& options);
+
+// The forward distance the ball can roll along `way` (from its startZ and forwardSpeed) before it
+// meets a footprint; `horizon` when nothing is met.
+[[nodiscard]] float ClearAlong(float ballX, float ballZ, const Crossing& way, float lateralSpeed,
+                               std::span<const Footprint> enemies, float horizon);
+
 // Whether the strip across at `z` from `fromX` to `toX` touches no footprint.
 [[nodiscard]] bool StripIsFree(float z, float fromX, float toX, std::span<const Footprint> enemies);
 

@@ -117,7 +117,16 @@ void Character::OnEnemyTouched(const engine::GameObject& other) {
   if (!InGame()) return;  // one run is lost only once
   level::LineNode node;   // a block outside any part reads "-1--1"
   if (const Element* element = FindElement(&other)) node = element->node;
-  lastCause = std::to_string(node.modeId) + "-" + std::to_string(node.partId);
+  Lose(std::to_string(node.modeId) + "-" + std::to_string(node.partId));
+}
+
+void Character::OnLeftView() {
+  if (!InGame()) return;
+  Lose(std::string(kLeftViewCause));
+}
+
+void Character::Lose(std::string cause) {
+  lastCause = std::move(cause);
   if (controller->counter) controller->counter->OnTimeFail(lastCause);
   controller->ChangeState(State::LOSE);
   Sequence({Delay(0.1f), Finish([this] { GameOverAnimation(); })});

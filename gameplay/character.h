@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "core/entity.h"
 #include "core/state_hooks.h"
@@ -33,6 +34,8 @@ class Character : public Entity, public StateHooks {
   static constexpr float kRestHeight = 0.35f;
   static constexpr int kEnemyLayer = 9;
   static constexpr int kFriendLayer = 8;
+  // The cause of a run lost because the ball was held out of view.
+  static constexpr std::string_view kLeftViewCause = "out_of_view";
 
   struct Audio {
     engine::AudioSource* crack = nullptr;
@@ -60,12 +63,16 @@ class Character : public Entity, public StateHooks {
   // The shatter: fragments at the ball, crack, ball hidden.
   void GameOverAnimation();
 
+  // Steering found the ball held out of view: in GAME the run is lost as on an enemy.
+  void OnLeftView();
+
   void OnCollisionEnter(const engine::Collision& collision) override;
   void OnTriggerEnter(engine::Collider& other) override;
   void LateUpdate() override;
 
  private:
   void OnEnemyTouched(const engine::GameObject& other);
+  void Lose(std::string cause);
   void OnFriendTouched(const engine::GameObject& other);
   void AddScore(int points);
   void PlayCrack();

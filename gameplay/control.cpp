@@ -48,6 +48,7 @@ void Control::SetActive(bool b) {
 }
 
 void Control::OnGame() {
+  outOfViewFor_ = 0;
   if (!references.camera) return;
   const int level = references.counter ? references.counter->values.level : 0;
   references.camera->SetSpeed(RunSpeed(speed, level));
@@ -92,6 +93,15 @@ void Control::FixedUpdate() {
   change.x += KeepOnTrack(playArea, ball->transform().position().x, in.ballVelocity.x + change.x);
   if (out.apply || change.x != 0)
     ball->components.rigidbody->AddForce(change, engine::ForceMode::VELOCITY_CHANGE);
+  if (!camera || !camera->camera) return;
+  const engine::Time* time = gameObject().scene() ? gameObject().scene()->context().time : nullptr;
+  const engine::Vec3 drawn = DesignPoint(camera->transform(), *camera->camera, ball->transform().position());
+  if (WatchOutOfView(OutOfView(playArea, drawn), time ? time->fixedDeltaTime : 0.02f)) ball->OnLeftView();
+}
+
+bool Control::WatchOutOfView(bool outOfView, float step) {
+  outOfViewFor_ = outOfView ? outOfViewFor_ + step : 0;
+  return outOfViewFor_ > playArea.outOfView;
 }
 
 void Control::OnLose() {

@@ -23,6 +23,8 @@ class MainCamera;
 //   MENU or PREPARE a press hides that screen and enters GAME; the press is the drag origin.
 // - The physics step (FixedUpdate) acts only in GAME while the ball is shown; see SteeringStep.
 // - Steering never takes the ball off the track's sides (KeepOnTrack).
+// - A ball out of view (OutOfView) for longer than `playArea.outOfView` loses the run
+//   (Character::OnLeftView): whatever pushed it there, the player can no longer steer it.
 // - Once a second in GAME, and once at the loss, counter.OnProgress gets the camera's z cut to an
 //   integer; outside GAME the progress stays where the loss left it.
 class Control : public Entity, public StateHooks {
@@ -67,6 +69,9 @@ class Control : public Entity, public StateHooks {
   // The pointer in steering pixels, y up.
   [[nodiscard]] engine::Vec2 PointerPosition() const;
   void ReportProgress();
+  // Adds this step to the time spent out of view, or starts it again; true once too long.
+  bool WatchOutOfView(bool outOfView, float step);
+  float outOfViewFor_ = 0;
   bool wasHeld_ = false;
   bool wasInGame_ = false;
 };

@@ -31,6 +31,11 @@ float KeepOnTrack(const PlayArea& area, float ballX, float ballSpeedX) {
   return 0;
 }
 
+bool OutOfView(const PlayArea& area, engine::Vec3 drawn) {
+  if (!(drawn.z > 0) || !std::isfinite(drawn.x) || !std::isfinite(drawn.y)) return true;
+  return drawn.x < 0 || drawn.x > kDesignWidth || drawn.y < area.bottom;
+}
+
 float TiltDown(const TiltFraming& framing, float pitch, float homePitch, float drop, float ahead,
                float fieldOfView, float dt) {
   if (!std::isfinite(drop) || !std::isfinite(ahead) || !std::isfinite(pitch)) return pitch;

@@ -1,6 +1,7 @@
 // PlayArea: keeping the ball in sight during a run. Steering never rolls it off the track's
 // sides; the camera slides sideways and tilts down so that the ball stays on the screen above
-// the ad banner's strip while it is ahead of the camera.
+// the ad banner's strip while it is ahead of the camera. A ball pushed out of sight all the
+// same cannot be steered, so it loses the run.
 #pragma once
 
 #include "engine/math.h"
@@ -19,7 +20,14 @@ namespace vok::application::entities {
 
 struct PlayArea {
   float halfWidth = 3.65f;  // world x either side of the middle the steering may take the ball to
+  float bottom = 150;       // design y of the ad banner's top: under it the ball is hidden
+  float outOfView = 0.5f;   // seconds a ball may stay out of view before the run is lost
 };
+
+// True when a ball drawn at `drawn` (a DesignPoint) is out of the player's sight: behind the
+// camera, its centre beside the screen, or under the banner strip. A ball near the bottom edge
+// but above the strip is still in view.
+[[nodiscard]] bool OutOfView(const PlayArea& area, engine::Vec3 drawn);
 
 // The sideways velocity change that stops a ball beyond `halfWidth` heading further out, so the
 // steering alone never rolls it off the track; 0 otherwise.

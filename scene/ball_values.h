@@ -47,6 +47,11 @@ inline constexpr engine::Color kGroundColor{0.16f, 0.17f, 0.22f, 1};
 // The play area: the camera keeps the ball drawn above the ad banner's strip (150 high, see
 // build_ads.cpp) with room to spare, and steering keeps its centre over the track (floorWidth 8).
 inline constexpr float kLowestBallOnScreen = 360;
+inline constexpr float kBannerTop = 150;  // a ball drawn under it is out of view
+// How long a ball may stay out of view before the run is lost: a player who sees it slip away
+// needs about a quarter second to react and as much again to drag it back; longer, and a
+// hidden ball meets blocks the player cannot see.
+inline constexpr float kOutOfViewGrace = 0.5f;
 inline constexpr float kPlayAreaHalfWidth = 4 - kRadius;
 
 // Steering.

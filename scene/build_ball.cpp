@@ -170,6 +170,8 @@ Control& AddControl(SceneBuilder& builder) {
   control.clampDelta = ball::kClampDelta;
   control.speed = ball::kSpeed;
   control.playArea.halfWidth = ball::kPlayAreaHalfWidth;
+  control.playArea.bottom = ball::kBannerTop;
+  control.playArea.outOfView = ball::kOutOfViewGrace;
   if (!builder.canvases.screens) {
     spdlog::warn("Ball: no screen canvas; the play area takes no touches");
     return control;

@@ -109,6 +109,82 @@ TEST(FindSlide, NothingWhenTheRowsLeaveNoRoomBetweenThem) {
   EXPECT_FALSE(slide.found && slide.clear == options.horizon);
 }
 
+// With little lead over the camera left, the good bot's crossing keeps the ball rolling where the
+// rows leave room, and slows, down to a stop, only as much as a narrow free row asks.
+struct CrossingCase {
+  const char* name;
+  float rowGap;       // rows between the two half walls
+  float slowestPace;  // the crossing's speed along the track, at least, as a share of the camera's
+  float fastestPace;  // and at most
+};
+
+class FindCrossingOnAStaircase : public testing::TestWithParam<CrossingCase> {};
+
+TEST_P(FindCrossingOnAStaircase, CrossesToTheOpeningAsFastAsTheRowsAllow) {
+  const CrossingCase& c = GetParam();
+  auto enemies = Staircase();
+  for (Footprint& e : enemies)
+    if (e.minZ > 5) {  // the second wall
+      e.minZ += c.rowGap - 2;
+      e.maxZ += c.rowGap - 2;
+    }
+  LaneOptions lanes;
+  lanes.minX = -3.9f;
+  lanes.maxX = 2.9f;
+  vok::app::CrossingOptions options;
+  options.forwardSpeed = options.cameraSpeed = 4;
+  options.gap = 1.2f;  // little lead left to lose
+  options.lowestGap = 0.5f;
+  const auto way = vok::app::FindCrossing(2, 0, 8, enemies, lanes, options);
+  ASSERT_TRUE(way.found);
+  EXPECT_LT(way.x, -0.9f) << "into the second wall's opening";
+  EXPECT_GE(way.forwardSpeed, c.slowestPace * options.cameraSpeed);
+  EXPECT_LE(way.forwardSpeed, c.fastestPace * options.cameraSpeed);
+  EXPECT_FLOAT_EQ(way.endZ + way.clear, way.startZ + lanes.horizon) << "the lane then runs clear";
+  EXPECT_FLOAT_EQ(vok::app::ClearAlong(2, 0, way, options.lateralSpeed, enemies, lanes.horizon + 8),
+                  lanes.horizon + 8)
+      << "the way the search gives is itself clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(Policy, FindCrossingOnAStaircase,
+                         testing::Values(CrossingCase{"OneFreeRow", 2, 0, 0.5f},
+                                         CrossingCase{"ThreeFreeRows", 4, 0.5f, 1.6f},
+                                         CrossingCase{"FiveFreeRows", 6, 0.5f, 1.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FindCrossing, RefusesAWayTheCameraWouldLeaveBehindWhileAnotherFits) {
+  // Left, through the staircase's narrow free row, the track runs clear but the crossing must
+  // slow right down; right, a quick step keeps up but meets a wall further on.
+  std::vector<Footprint> enemies;
+  for (int column : {-4, -3, -2, -1}) enemies.push_back(Cell(static_cast<float>(column), 4, 0.6f));
+  for (int column : {0, 1}) enemies.push_back(Cell(static_cast<float>(column), 6, 0.6f));
+  for (int column : {2, 3}) enemies.push_back(Cell(static_cast<float>(column), 16, 0.6f));
+  for (Footprint& e : enemies) {
+    e.minZ += 0.2f;
+    e.maxZ -= 0.2f;
+  }
+  LaneOptions lanes;
+  lanes.minX = -3.9f;
+  lanes.maxX = 2.9f;
+  vok::app::CrossingOptions options;
+  options.forwardSpeed = options.cameraSpeed = 4;
+  options.gap = 1.2f;      // the ball barely ahead of the camera
+  options.leadWeight = 0;  // judged by the distance alone, the slow way left gets furthest
+  options.lowestGap = -100;
+  const auto left = vok::app::FindCrossing(1.8f, 0, 8, enemies, lanes, options);
+  ASSERT_TRUE(left.found);
+  ASSERT_LT(left.x, -1) << "the fixture must tempt the search with a way that falls behind";
+  ASSERT_LT(left.gapAfter, 0.5f);
+  options.lowestGap = 0.5f;
+  const auto right = vok::app::FindCrossing(1.8f, 0, 8, enemies, lanes, options);
+  ASSERT_TRUE(right.found);
+  EXPECT_GT(right.x, 2.05f) << "past the second wall's right end";
+  EXPECT_GE(right.gapAfter, options.lowestGap);
+  // With nothing that keeps up, the furthest of the rest: better behind than hit.
+  options.lowestGap = 100;
+  EXPECT_LT(vok::app::FindCrossing(1.8f, 0, 8, enemies, lanes, options).x, -1);
+}
+
 TEST(StripIsFree, ATouchingFootprintClosesTheStrip) {
   const std::vector<Footprint> enemies = {{-1, 1, 4, 5}};
   EXPECT_TRUE(vok::app::StripIsFree(3.9f, -3, 3, enemies));

@@ -1,8 +1,12 @@
-// The play area: the side rule on its own, then the ball on real physics: held back by a block
-// while the camera rolls on, pushed towards the track's sides, framed by the sliding camera.
+// The play area: the side and sight rules on their own, then the ball on real physics: held back
+// by a block while the camera rolls on (framed by the tilt until no tilt can show it, then lost),
+// pushed towards the track's sides, framed by the sliding camera.
 #include "gameplay/play_area.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "../ball/ball_scene.h"
 #include "engine/camera.h"
@@ -15,6 +19,7 @@ using balltest::State;
 using vok::application::entities::Character;
 using vok::application::entities::DesignPoint;
 using vok::application::entities::KeepOnTrack;
+using vok::application::entities::OutOfView;
 using vok::application::entities::PlayArea;
 
 struct TrackCase {
@@ -33,6 +38,31 @@ INSTANTIATE_TEST_SUITE_P(PlayArea, KeepOnTrackRule,
                          ::testing::Values(TrackCase{"Inside", 3, 5, 0}, TrackCase{"OutRight", 3.7f, 2, -2},
                                            TrackCase{"OutLeft", -3.7f, -2, 2},
                                            TrackCase{"ComingBackIn", 3.7f, -2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SightCase {
+  const char* name;
+  engine::Vec3 drawn;  // design x, y and depth ahead of the camera
+  bool outOfView;
+};
+
+class OutOfViewRule : public ::testing::TestWithParam<SightCase> {};
+
+TEST_P(OutOfViewRule, OnlyABallThePlayerCannotSeeIsOut) {
+  PlayArea area;
+  area.bottom = 150;  // the banner strip's top
+  EXPECT_EQ(OutOfView(area, GetParam().drawn), GetParam().outOfView);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayArea, OutOfViewRule,
+                         ::testing::Values(SightCase{"AheadOnScreen", {540, 900, 8}, false},
+                                           SightCase{"JustAboveTheStrip", {540, 155, 2}, false},
+                                           SightCase{"UnderTheStrip", {540, 140, 2}, true},
+                                           SightCase{"NearASideStillOnScreen", {5, 900, 8}, false},
+                                           SightCase{"BesideTheLeftSide", {-5, 900, 8}, true},
+                                           SightCase{"BesideTheRightSide", {1085, 900, 8}, true},
+                                           SightCase{"BehindTheCamera", {540, 900, -1}, true},
+                                           SightCase{"NoPointAtAll", {NAN, NAN, 8}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 engine::Vec3 Drawn(const BallScene& s) {
@@ -70,6 +100,46 @@ TEST(PlayAreaOnPhysics, CameraTiltsToKeepABallHeldBackByABlockAboveTheBanner) {
   EXPECT_LT(s.ball().transform().position().z, 2) << "held behind the block";
   EXPECT_GT(engine::EulerDegreesFromQuat(s.camera().transform().rotation()).x, 50)
       << "the camera looks further down than at its start (45)";
+}
+
+// Past the tilt's reach the ball slips out of sight: after the grace the run is lost, with its
+// own cause, as an enemy would end it.
+TEST(PlayAreaOnPhysics, ABallHeldOutOfViewByABlockLosesTheRunAfterTheGrace) {
+  BallScene s;
+  s.AddBox("wall", {0, 0.5f, 2}, {20, 1, 0.5f}, 0);
+  StartRun(s);
+  const PlayArea& area = s.control().playArea;
+  ASSERT_GT(area.outOfView, 0.25f) << "a player needs a moment to bring the ball back";
+  int outFrames = 0, frames = 0;
+  while (s.controller->state == State::GAME && frames < 20 * 60) {
+    s.Frames(1);
+    ++frames;
+    if (s.controller->state == State::GAME && OutOfView(area, Drawn(s))) ++outFrames;
+  }
+  ASSERT_EQ(s.controller->state, State::LOSE) << "the camera rolled on for 20 s";
+  ASSERT_EQ(s.counter->fails.size(), 1u);
+  EXPECT_EQ(s.counter->fails[0], Character::kLeftViewCause);
+  // Frames of 1/60 s: the physics steps (1/50 s) count the time out of view.
+  EXPECT_GE(outFrames / 60.0f, area.outOfView - 0.05f);
+  EXPECT_LE(outFrames / 60.0f, area.outOfView + 0.05f);
+  EXPECT_LT(s.ball().transform().position().z, 2) << "still behind the block";
+}
+
+// A ball in the outer lanes or just above the strip is seen, so the run goes on.
+TEST(PlayAreaOnPhysics, ABallAtTheEdgesOfTheViewIsNotLost) {
+  for (const float lane : {3.6f, -3.6f}) {
+    SCOPED_TRACE(lane);
+    BallScene s;
+    StartRun(s);
+    engine::Transform& ball = s.ball().transform();
+    for (int i = 0; i < 3 * 60; ++i) {
+      // Held where the tilt keeps it drawn lowest: level with the camera's start distance.
+      ball.SetPosition({lane, Character::kRestHeight, s.camera().transform().position().z + 1.5f});
+      s.Frames(1);
+    }
+    EXPECT_EQ(s.controller->state, State::GAME);
+    EXPECT_TRUE(s.counter->fails.empty());
+  }
 }
 
 // The track is wider than the screen at the ball's row: in its outer lanes the ball would be

@@ -29,6 +29,15 @@ bool ValidLayer(int layer) {
   return layer >= 0 && layer < kLayerCount;
 }
 
+// Bullet keeps ready 4096 contact manifolds and pair algorithms, about 4 MiB written at start;
+// a long run of play meets under 150 at once. Past the pools Bullet takes more from the heap.
+btDefaultCollisionConstructionInfo Pools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 // Both sides' materials count alike: averaging, rather than Bullet's product, keeps a
 // frictionless ball frictionless on any floor and a bouncy one bouncy.
 btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
@@ -60,7 +69,7 @@ class PairFilter final : public btOverlapFilterCallback {
 };
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(Pools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -43,6 +43,20 @@ TEST(PhysicsContacts, BallRollingIntoEnemyBlockReportsOneEnterOnEachSide) {
   }
 }
 
+// More blocks resting on the floor than the world keeps contact storage ready for.
+TEST(PhysicsContacts, EveryBlockOfAFullTrackReportsItsContact) {
+  PhysicsTestWorld w;
+  GameObject& floor = w.Floor();
+  std::vector<GameObject*> blocks;
+  for (int row = 0; row < 120; ++row)
+    for (int lane = 0; lane < 12; ++lane)
+      blocks.push_back(&w.Block("block", {-9 + 1.5f * lane, 0.52f, -90 + 1.5f * row}, kFriend, true));
+  w.Steps(10);
+  int touching = 0;
+  for (GameObject* block : blocks) touching += w.Log(*block).CollisionsWith(floor) == 1;
+  EXPECT_EQ(touching, static_cast<int>(blocks.size()));
+}
+
 TEST(PhysicsContacts, FriendBlockIsPushedAndEnemyLayerIsWhatTellsThemApart) {
   PhysicsTestWorld w;
   w.Floor();

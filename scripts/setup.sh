@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev libbullet-dev libmpg123-dev libkissfft-dev
   libcurl4-openssl-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libspdlog-dev libfmt-dev
   libstb-dev libfreetype-dev libcli11-dev libglm-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   aubio-tools lame sox
   libsystemd-dev libdbus-1-dev dbus-daemon

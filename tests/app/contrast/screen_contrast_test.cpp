@@ -1,7 +1,8 @@
 // Every text of every screen is read against what is drawn behind it: the game runs in a window
 // under Xvfb, a script brings up the screen and takes a screenshot, and the interface tree of
-// that moment says where each text is, how large and in what colour. A new screen is one line in
-// kScreens.
+// that moment says where each text is, how large and in what colour. A game starts once for all
+// the screens on its way, since a start in a window costs seconds; a new screen is one shot in
+// kGames, on the way of a game that passes it or in a game of its own.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,98 +20,99 @@
 namespace testsupport {
 namespace {
 
-// A start of the game: its script steps and extra options.
-struct Start {
+// Steps up to a screenshot of `screen`, from where the shot before left the game; a shot with no
+// screen only leads on.
+struct Shot {
+  const char* screen;
   std::string steps;
-  std::string options;
+  std::vector<std::string> panels = {};   // whose texts are read; "" is the top bar (gem counter, level)
+  std::vector<std::string> covered = {};  // named texts that are drawn under something on purpose
 };
 
-struct Screen {
+// A start of the game on the game's data folder, with its extra options.
+struct Start {
+  std::string options;
+  std::vector<Shot> shots;
+};
+
+struct Game {
   const char* name;
-  std::vector<Start> before;              // earlier starts on the same data folder (a countdown begun, ...)
-  Start shot;                             // a screenshot is taken after its last step
-  std::vector<std::string> panels;        // whose texts are read; "" is the top bar (gem counter, level)
-  std::vector<std::string> covered = {};  // named texts that are drawn under something on purpose
+  std::vector<Start> starts;  // one after the other, like starts of one installation
   std::vector<std::pair<std::string, int>> stored = {};  // saved values the first start finds
 };
 
-// Test names and failures show the screen's name, not the bytes of the row.
-void PrintTo(const Screen& screen, std::ostream* out) {
-  *out << screen.name;
+// Test names and failures show the game's name, not the bytes of the row.
+void PrintTo(const Game& game, std::ostream* out) {
+  *out << game.name;
 }
 
-const std::string kToMenu = "until MENU\nwait 1.2\n";
 const std::string kToPrepare = "until MENU\ntap menu.play\nuntil PREPARE\nwait 1\n";
 const std::string kToRun = kToPrepare + "tap track.touch\nuntil GAME\n";
 // Level 0 puts an enemy in the lane: a ball that is not steered loses, any drag clears it.
 const std::string kToLoss = kToRun + "until LOSE 30\n";
 const std::string kFirstStart = "until MENU\nwait 0.5\n";
+const std::string kToWheel = "until MENU\ntap menu.wheel\nuntil WHEEL\nwait 1.5\n";
+const std::string kToComplete = kToRun + "drag 250\nuntil COMPLETE 40\n";
 
-const Screen kScreens[] = {
-    // Half a second in, the way a player first sees the game.
-    {"loading", {}, {"wait 0.5\n", ""}, {"loading"}},
-    {"menu", {}, {kToMenu, ""}, {"menu", ""}},
-    {"prepare", {}, {kToPrepare, ""}, {"prepare", ""}},
-    {"run", {}, {kToRun + "wait 1.5\n", ""}, {"game", ""}},
-    {"pause", {}, {kToRun + "wait 1\ntap game.pause\nwait 1\n", ""}, {"pause"}},
-    {"lose", {}, {kToLoss + "wait 1.2\n", "--network none"}, {"game", ""}},
-    {"revive", {}, {kToLoss + "until REVIVE 30\nwait 2.5\n", "--network wifi --ads fill"}, {"revive"}},
-    {"complete", {}, {kToRun + "drag 250\nuntil COMPLETE 40\nwait 1\n", "--network none"}, {"game", ""}},
-    // The list's sixth row is cut by the panel under the list.
-    {"store",
-     {},
-     {"until MENU\ntap menu.store\nuntil STORE\nwait 1.2\n", ""},
-     {"store", ""},
-     {"store.item.3.5"}},
-    {"more", {}, {"until MENU\ntap menu.more\nuntil MORE\nwait 1.2\n", ""}, {"more"}},
-    {"calibration",
-     {},
-     {"until MENU\ntap menu.more\nuntil MORE\ntap more.calibration\nwait 1.2\n", ""},
-     {"calibration"}},
-    // After a completed level, so the board has a row.
-    {"leaderboard",
-     {{kToRun + "drag 250\nuntil COMPLETE 40\nwait 0.5\n", "--network none"}},
-     {"until MENU\ntap menu.more\nuntil MORE\ntap more.services\nwait 2\n", ""},
-     {"leaderboard"}},
+const Game kGames[] = {
+    // A first start, the way a player first sees the game: the loading screen half a second in,
+    // the menu and the screens it leads to, then a run.
+    {"first_start",
+     {{"",
+       {{"loading", "wait 0.5\n", {"loading"}},
+        {"menu", "until MENU\nwait 1.2\n", {"menu", ""}},
+        // The list's sixth row is cut by the panel under the list.
+        {"store", "tap menu.store\nuntil STORE\nwait 1.2\n", {"store", ""}, {"store.item.3.5"}},
+        {"more", "tap store.close\nuntil MENU\ntap menu.more\nuntil MORE\nwait 1.2\n", {"more"}},
+        {"calibration", "tap more.calibration\nwait 1.2\n", {"calibration"}},
+        {"prepare",
+         "tap calibration.close\ntap more.close\nuntil MENU\ntap menu.play\nuntil PREPARE\nwait 1\n",
+         {"prepare", ""}},
+        {"run", "tap track.touch\nuntil GAME\nwait 1.5\n", {"game", ""}},
+        {"pause", "tap game.pause\nwait 1\n", {"pause"}}}}}},
+    {"lose", {{"--network none", {{"lose", kToLoss + "wait 1.2\n", {"game", ""}}}}}},
+    {"revive",
+     {{"--network wifi --ads fill", {{"revive", kToLoss + "until REVIVE 30\nwait 2.5\n", {"revive"}}}}}},
+    // A completed level, then the board with its row.
+    {"complete",
+     {{"--network none", {{"complete", kToComplete + "wait 1\n", {"game", ""}}}},
+      {"",
+       {{"leaderboard",
+         "until MENU\ntap menu.more\nuntil MORE\ntap more.services\nwait 2\n",
+         {"leaderboard"}}}}}},
     // The busy popup: the game services refuse sign-in, so it waits out its time.
     {"busy",
-     {},
-     {"until MENU\ntap menu.more\nuntil MORE\ntap more.services\nwait 1\n", "--services none"},
-     {"process"}},
+     {{"--services none",
+       {{"busy", "until MENU\ntap menu.more\nuntil MORE\ntap more.services\nwait 1\n", {"process"}}}}}},
     // The more screen offers rating from level 3 on.
     {"rate_us",
-     {},
-     {"until MENU\ntap menu.more\nuntil MORE\ntap more.rate\nwait 1.5\n", ""},
-     {"rateus"},
-     {},
+     {{"", {{"rate_us", "until MENU\ntap menu.more\nuntil MORE\ntap more.rate\nwait 1.5\n", {"rateus"}}}}},
      {{"values.level", 3}}},
-    {"wheel", {}, {"until MENU\ntap menu.wheel\nuntil WHEEL\nwait 1.5\n", ""}, {"wheel"}},
-    // After the first spin: the countdown and the video button.
-    {"wheel_cooldown",
-     {{"until MENU\ntap menu.wheel\nuntil WHEEL\ntap wheel.spin\nwait 5\n", ""}},
-     {"until MENU\ntap menu.wheel\nuntil WHEEL\nwait 1.5\n", ""},
-     {"wheel"}},
+    // The wheel with its free spin; after the spin, on the next start, the countdown and the
+    // video button.
+    {"wheel",
+     {{"", {{"wheel", kToWheel, {"wheel"}}, {nullptr, "tap wheel.spin\nwait 5\n"}}},
+      {"", {{"wheel_cooldown", kToWheel, {"wheel"}}}}}},
     // The first gift: its gems come up over the gift popup, which then shows alone.
-    {"gift_reward",
-     {{kFirstStart, ""}},
-     {"until MENU\nexpect menu.present.ready FREE\ntap menu.present\nwait 1.5\n", "--clock-offset 400"},
-     {"currency_promotion"}},
     {"gift",
-     {{kFirstStart, ""}},
-     {"until MENU\nexpect menu.present.ready FREE\ntap menu.present\nwait 3.5\n", "--clock-offset 400"},
-     {"present"}},
+     {{"", {{nullptr, kFirstStart}}},
+      {"--clock-offset 400",
+       {{"gift_reward",
+         "until MENU\nexpect menu.present.ready FREE\ntap menu.present\nwait 1.5\n",
+         {"currency_promotion"}},
+        {"gift", "wait 2\n", {"present"}}}}}},
     // The daily reward comes a minute after the first start, on the way back from a loss offline.
     {"promotion",
-     {{kFirstStart, ""}},
-     {kToLoss + "until PROMOTION 30\nwait 1.5\n", "--clock-offset 120 --network none"},
-     {"promotion"}},
+     {{"", {{nullptr, kFirstStart}}},
+      {"--clock-offset 120 --network none",
+       {{"promotion", kToLoss + "until PROMOTION 30\nwait 1.5\n", {"promotion"}}}}}},
 };
 
-// The interface tree written as the screenshot was taken: the line just before its step line.
-const nlohmann::json* TreeAtScreenshot(const QuiffleRun& game) {
+// The interface tree written as the screenshot `file` was taken: the line just before its step line.
+const nlohmann::json* TreeAtScreenshot(const QuiffleRun& game, const std::string& file) {
   for (size_t i = 1; i < game.lines.size(); ++i) {
     const auto& line = game.lines[i];
-    if (line.value("event", "") == "step" && line.value("step", "").rfind("screenshot", 0) == 0 &&
+    if (line.value("event", "") == "step" && line.value("step", "") == "screenshot " + file &&
         game.lines[i - 1].value("event", "") == "ui")
       return &game.lines[i - 1];
   }
@@ -124,16 +126,55 @@ std::string WhyNotReached(const QuiffleRun& game) {
   return game.errors.substr(game.errors.size() > 2000 ? game.errors.size() - 2000 : 0);
 }
 
-bool Wanted(const Screen& screen, const nlohmann::json& text) {
-  for (const std::string& name : screen.covered)
+bool Wanted(const Shot& shot, const nlohmann::json& text) {
+  for (const std::string& name : shot.covered)
     if (text.value("name", "") == name) return false;
   const std::string panel = text.value("panel", "");
-  for (const std::string& p : screen.panels)
+  for (const std::string& p : shot.panels)
     if (p == panel) return true;
   return false;
 }
 
-class ScreenContrast : public ::testing::TestWithParam<Screen> {
+std::string ShotFile(const Shot& shot) {
+  return std::string(QUIFFLE_BINARY_DIR) + "/contrast_" + shot.screen + ".png";
+}
+
+// Every wanted text of the screenshot against what is drawn around its letters.
+void CheckShot(const Shot& shot, const QuiffleRun& game) {
+  const std::string file = ShotFile(shot);
+  const nlohmann::json* tree = TreeAtScreenshot(game, file);
+  if (!tree) {
+    ADD_FAILURE() << shot.screen << ": the script did not reach the screen: " << WhyNotReached(game);
+    return;
+  }
+  const Picture picture = Picture::Load(file);
+  if (picture.width == 0) {
+    ADD_FAILURE() << shot.screen << ": no screenshot in " << file;
+    return;
+  }
+  int read = 0;
+  for (const auto& text : tree->at("texts")) {
+    if (!Wanted(shot, text)) continue;
+    const auto& r = text.at("rect");
+    const auto& c = text.at("color");
+    const float size = text.value("size", 0.0f);
+    const TextContrast measured =
+        MeasureTextContrast(picture, {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()},
+                            {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()});
+    const std::string what = text.value("name", "") + " \"" + text.value("text", "") + "\" (size " +
+                             std::to_string(static_cast<int>(size)) + ")";
+    ++read;
+    if (measured.glyphPixels == 0) {
+      ADD_FAILURE() << shot.screen << ": " << what << " is not drawn in its colour (covered, or faded)";
+      continue;
+    }
+    EXPECT_GE(measured.ratio, RequiredContrast(size))
+        << shot.screen << ": " << what << " reads at " << measured.ratio << ":1; see " << file;
+  }
+  EXPECT_GT(read, 0) << "no text shown on " << shot.screen;
+}
+
+class ScreenContrast : public ::testing::TestWithParam<Game> {
  protected:
   static void SetUpTestSuite() {
     display_ = new XvfbDisplay;
@@ -151,52 +192,33 @@ bool ScreenContrast::available_ = false;
 
 TEST_P(ScreenContrast, EveryTextReadsAgainstWhatIsBehindIt) {
   if (!available_) GTEST_SKIP() << "no display here (Xvfb not found)";
-  const Screen& screen = GetParam();
+  const Game& game = GetParam();
   TempDir dir("contrast");
-  if (!screen.stored.empty()) {
+  if (!game.stored.empty()) {
     std::filesystem::create_directories(dir / "data");
     std::string error;
     auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", &error);
     ASSERT_TRUE(prefs) << error;
-    for (const auto& [key, value] : screen.stored) prefs->SetInt(key, value);
+    for (const auto& [key, value] : game.stored) prefs->SetInt(key, value);
     ASSERT_TRUE(prefs->Save());
   }
   const std::string window = "--window 540x960 --seed 1 --ui-tree ";
-  for (const Start& start : screen.before)
-    ASSERT_EQ(RunQuiffle(dir, start.steps, window + start.options).exitCode, 0) << start.steps;
-  const std::string shot = std::string(QUIFFLE_BINARY_DIR) + "/contrast_" + screen.name + ".png";
-  const QuiffleRun game =
-      RunQuiffle(dir, screen.shot.steps + "screenshot " + shot + "\n", window + screen.shot.options);
-  ASSERT_EQ(game.exitCode, 0) << "the script did not reach the screen: " << WhyNotReached(game);
-  const nlohmann::json* tree = TreeAtScreenshot(game);
-  ASSERT_NE(tree, nullptr) << "no interface tree at the screenshot";
-  const Picture picture = Picture::Load(shot);
-  ASSERT_GT(picture.width, 0) << shot;
-
-  int read = 0;
-  for (const auto& text : tree->at("texts")) {
-    if (!Wanted(screen, text)) continue;
-    const auto& r = text.at("rect");
-    const auto& c = text.at("color");
-    const float size = text.value("size", 0.0f);
-    const TextContrast measured =
-        MeasureTextContrast(picture, {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()},
-                            {c[0].get<float>(), c[1].get<float>(), c[2].get<float>()});
-    const std::string what = text.value("name", "") + " \"" + text.value("text", "") + "\" (size " +
-                             std::to_string(static_cast<int>(size)) + ")";
-    ++read;
-    if (measured.glyphPixels == 0) {
-      ADD_FAILURE() << screen.name << ": " << what << " is not drawn in its colour (covered, or faded)";
-      continue;
+  for (const Start& start : game.starts) {
+    std::string steps;
+    for (const Shot& shot : start.shots) {
+      steps += shot.steps;
+      if (shot.screen) steps += "screenshot " + ShotFile(shot) + "\n";
     }
-    EXPECT_GE(measured.ratio, RequiredContrast(size))
-        << screen.name << ": " << what << " reads at " << measured.ratio << ":1; see " << shot;
+    const QuiffleRun run = RunQuiffle(dir, steps, window + start.options);
+    // The screens reached before a failed step are still read.
+    for (const Shot& shot : start.shots)
+      if (shot.screen) CheckShot(shot, run);
+    ASSERT_EQ(run.exitCode, 0) << game.name << ": a step failed: " << WhyNotReached(run);
   }
-  EXPECT_GT(read, 0) << "no text shown on " << screen.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ScreenContrast, ::testing::ValuesIn(kScreens),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenContrast, ::testing::ValuesIn(kGames),
+                         [](const ::testing::TestParamInfo<Game>& info) {
                            return std::string(info.param.name);
                          });
 

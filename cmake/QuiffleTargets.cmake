@@ -31,7 +31,7 @@ function(quiffle_use_headers target owner)
   endif()
 endfunction()
 
-if(QUIFFLE_PCH)
+if(QUIFFLE_PCH AND NOT QUIFFLE_FUZZ)
   quiffle_headers(quiffle_headers PIC ${QUIFFLE_COMMON_HEADERS})
 endif()
 

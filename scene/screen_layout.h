@@ -156,7 +156,8 @@ constexpr Box kHintArrows{kCentre, kCentre, {0, 72}, {820, 120}};
 constexpr float kHintArrowsFont = 96;
 
 // The lesson before the first completed level: the rule in one picture, above the ball.
-constexpr Box kLesson{kBottom, kCentre, {0, 1090}, {980, 620}};
+// Its top stays clear of the mission card above it; its bottom stays clear of the ball.
+constexpr Box kLesson{kBottom, kCentre, {0, 1080}, {980, 600}};
 constexpr float kLessonRadius = 60;
 constexpr Box kLessonTrack{kCentre, kCentre, {0, 150}, {900, 260}};  // the picture's strip of track
 constexpr engine::Color kLessonTrackColour{1, 1, 1, 0.10f};

@@ -92,6 +92,11 @@ std::string ParseArguments(ScriptStep& step, std::string_view verb, std::string_
     step.x = *dx;
     if (auto why = seconds(NextWord(rest), "drag", kDragSeconds); !why.empty()) return why;
     if (step.seconds <= 0) return "drag takes more than 0 seconds";
+    if (const std::string_view word = NextWord(rest); !word.empty()) {
+      const auto dy = Number(word);
+      if (!dy) return "drag DX SECONDS DY needs DY in design units, not '" + std::string(word) + "'";
+      step.y = *dy;
+    }
   } else if (verb == "back") {
     step.kind = Kind::BACK;
   } else if (verb == "wait") {

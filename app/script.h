@@ -13,7 +13,7 @@ struct ScriptStep {
   enum class Kind {
     TAP_NAME = 0,    // tap NAME
     TAP_POINT = 1,   // tap X Y (design units)
-    DRAG = 2,        // drag DX [SECONDS]
+    DRAG = 2,        // drag DX [SECONDS [DY]]
     BACK = 3,        // back
     WAIT = 4,        // wait S
     UNTIL = 5,       // until STATE [S]
@@ -26,7 +26,7 @@ struct ScriptStep {
   std::string text;      // the step as written, without its comment
   std::string argument;  // NAME, STATE, FILE or the typed TEXT
   std::string expected;  // expect's TEXT: the rest of the line
-  double x = 0, y = 0;   // tap's point, drag's DX in x
+  double x = 0, y = 0;   // tap's point, drag's DX and DY (up the screen)
   double seconds = 0;    // drag's, wait's and until's time
 };
 

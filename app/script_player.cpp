@@ -147,7 +147,8 @@ void ScriptPlayer::Drag(const ScriptStep& step) {
       break;
     case Phase::PRESSED: {
       const double t = std::min(1.0, (engine_.time().unscaledTime - pressedAt_) / step.seconds);
-      const engine::Vec2 at{kDragStart.x + static_cast<float>(step.x * t), kDragStart.y};
+      const engine::Vec2 at =
+          kDragStart + engine::Vec2(static_cast<float>(step.x * t), static_cast<float>(step.y * t));
       Push(Type::MOVE, at);
       if (t >= 1) {
         Push(Type::UP, at);

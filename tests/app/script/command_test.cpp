@@ -41,6 +41,28 @@ constexpr const char* kIntoARun =
     "drag 200\n"
     "drag -300 0.5\n";
 
+// Dragging towards the player holds the ball back until the camera leaves it out of view.
+constexpr const char* kHeldBack =
+    "until MENU\n"
+    "tap menu.play\n"
+    "until PREPARE\n"
+    "tap track.touch\n"
+    "until GAME\n"
+    "drag 0 1 -850\n"
+    "drag 0 1 -850\n"
+    "until LOSE 3\n"
+    "until PREPARE 10  # the lost run ends and reports\n";
+
+TEST(ScriptCommand, ADragTowardsThePlayerHoldsTheBallBackUntilTheRunIsLostOutOfView) {
+  testsupport::TempDir dir("script-held-back");
+  const Outcome outcome = RunHeadless(dir, kHeldBack, "--seed 4 --network none");  // offline: no revive offer
+  ASSERT_EQ(outcome.exitCode, 0) << outcome.errors;
+  const auto runs = Events(outcome, "run");
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0]["result"], "lose") << runs[0].dump();
+  EXPECT_EQ(runs[0]["cause"], "out_of_view") << runs[0].dump();
+}
+
 TEST(ScriptCommand, ExitCodesSayWhetherTheScriptRanFailedOrWasRefused) {
   const struct {
     const char* script;

@@ -22,6 +22,7 @@ TEST(ScriptParse, ReadsEveryStepWithItsDefaults) {
       "tap 540 -20.5\n"
       "drag 200\n"
       "drag -300 1.5\n"
+      "drag 0 2 -700\n"
       "back\n"
       "wait 0.25\n"
       "until GAME 12\n"
@@ -31,7 +32,7 @@ TEST(ScriptParse, ReadsEveryStepWithItsDefaults) {
       "type Too fast  & hard\n",
       &error);
   ASSERT_TRUE(steps) << error;
-  ASSERT_EQ(steps->size(), 12u);
+  ASSERT_EQ(steps->size(), 13u);
   const struct {
     Kind kind;
     int line;
@@ -44,13 +45,14 @@ TEST(ScriptParse, ReadsEveryStepWithItsDefaults) {
       {Kind::TAP_POINT, 5, "tap 540 -20.5", "", 540, -20.5, 0},
       {Kind::DRAG, 6, "drag 200", "", 200, 0, 0.3},
       {Kind::DRAG, 7, "drag -300 1.5", "", -300, 0, 1.5},
-      {Kind::BACK, 8, "back", "", 0, 0, 0},
-      {Kind::WAIT, 9, "wait 0.25", "", 0, 0, 0.25},
-      {Kind::UNTIL, 10, "until GAME 12", "GAME", 0, 0, 12},
-      {Kind::EXPECT, 11, "expect hud.gems", "hud.gems", 0, 0, 0},
-      {Kind::EXPECT, 12, "expect menu.play ▶ PLAY", "menu.play", 0, 0, 0},
-      {Kind::SCREENSHOT, 13, "screenshot /tmp/a shot.png", "/tmp/a shot.png", 0, 0, 0},
-      {Kind::TYPE, 14, "type Too fast  & hard", "Too fast  & hard", 0, 0, 0},
+      {Kind::DRAG, 8, "drag 0 2 -700", "", 0, -700, 2},
+      {Kind::BACK, 9, "back", "", 0, 0, 0},
+      {Kind::WAIT, 10, "wait 0.25", "", 0, 0, 0.25},
+      {Kind::UNTIL, 11, "until GAME 12", "GAME", 0, 0, 12},
+      {Kind::EXPECT, 12, "expect hud.gems", "hud.gems", 0, 0, 0},
+      {Kind::EXPECT, 13, "expect menu.play ▶ PLAY", "menu.play", 0, 0, 0},
+      {Kind::SCREENSHOT, 14, "screenshot /tmp/a shot.png", "/tmp/a shot.png", 0, 0, 0},
+      {Kind::TYPE, 15, "type Too fast  & hard", "Too fast  & hard", 0, 0, 0},
   };
   for (size_t i = 0; i < steps->size(); ++i) {
     const auto& step = (*steps)[i];
@@ -63,8 +65,8 @@ TEST(ScriptParse, ReadsEveryStepWithItsDefaults) {
     EXPECT_DOUBLE_EQ(step.y, expected[i].y);
     EXPECT_DOUBLE_EQ(step.seconds, expected[i].seconds);
   }
-  EXPECT_EQ((*steps)[8].expected, "");
-  EXPECT_EQ((*steps)[9].expected, "▶ PLAY");
+  EXPECT_EQ((*steps)[9].expected, "");
+  EXPECT_EQ((*steps)[10].expected, "▶ PLAY");
 }
 
 TEST(ScriptParse, AMalformedLineIsRefusedWithItsNumber) {
@@ -79,6 +81,8 @@ TEST(ScriptParse, AMalformedLineIsRefusedWithItsNumber) {
       {"drag\n", "line 1: drag needs a distance"},
       {"drag left\n", "line 1: drag needs a distance"},
       {"drag 10 0\n", "line 1: drag takes more than 0 seconds"},
+      {"drag 0 1 down\n", "line 1: drag DX SECONDS DY needs DY in design units"},
+      {"drag 0 1 -10 20\n", "line 1: drag: unexpected '20'"},
       {"wait\n", "line 1: wait needs seconds"},
       {"wait -1\n", "line 1: wait takes seconds from 0 to 600"},
       {"wait nan\n", "line 1: wait takes seconds from 0 to 600"},

@@ -2,6 +2,7 @@
 // and 300 seconds (MP3, as downloaded songs come), puts each in place of song 0 in a copy of the
 // content and runs the game on it as a child process, reading its peak resident memory; then
 // measures the analysis' own peak heap in this process, reading the decoded file as the game does.
+// With a display it also runs bench_window_baseline, the floor under the windowed figures.
 //   bench_song_memory [--game PATH]   (windowed figures need a display: run it under xvfb-run)
 #include <malloc.h>
 #include <sys/resource.h>
@@ -92,22 +93,18 @@ std::optional<fs::path> RenderSong(const fs::path& folder, double seconds) {
   return mp3;
 }
 
-// Peak resident memory of the game run on `content` for 40 s of game time; nullopt if it failed.
-std::optional<double> GamePeakMiB(const std::string& game, const fs::path& content, bool windowed) {
-  const fs::path data = content / (windowed ? "data-window" : "data-headless");
+// Peak resident memory of a child process run on `args` (its output dropped); nullopt if it failed.
+std::optional<double> ChildPeakMiB(std::vector<std::string> args) {
   std::fflush(stdout);  // the child must not print what is still buffered here
   const pid_t pid = fork();
   if (pid < 0) return std::nullopt;
   if (pid == 0) {
     std::freopen("/dev/null", "w", stdout);
     std::freopen("/dev/null", "w", stderr);
-    std::vector<std::string> args = {game,        "--content", content.string(), "--data-dir", data.string(),
-                                     "--seconds", "40"};
-    if (!windowed) args.push_back("--headless");
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(game.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   int status = 0;
@@ -115,6 +112,15 @@ std::optional<double> GamePeakMiB(const std::string& game, const fs::path& conte
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
     return std::nullopt;
   return usage.ru_maxrss / 1024.0;
+}
+
+// The game run on `content` for 40 s of game time.
+std::optional<double> GamePeakMiB(const std::string& game, const fs::path& content, bool windowed) {
+  const fs::path data = content / (windowed ? "data-window" : "data-headless");
+  std::vector<std::string> args = {game,        "--content", content.string(), "--data-dir", data.string(),
+                                   "--seconds", "40"};
+  if (!windowed) args.push_back("--headless");
+  return ChildPeakMiB(std::move(args));
 }
 
 // The analysis' peak heap while it reads the song's decoded file (its one block of the song
@@ -188,7 +194,14 @@ int main(int argc, char** argv) {
     std::printf("%-8s %12.1f %14s %14s %14.2f %12.3f\n", song.name, fileMiB, Figure(headless).c_str(),
                 Figure(windowed).c_str(), analysis, seconds);
   }
-  if (!display) std::printf("(no display: run under xvfb-run for the windowed figures)\n");
+  if (display) {
+    // The floor under the windowed column: what the window and the GL driver take with nothing drawn.
+    const auto bare = ChildPeakMiB({QUIFFLE_WINDOW_BASELINE});
+    std::printf("bare window and GL ES context, nothing drawn (bench_window_baseline): %s MiB\n",
+                Figure(bare).c_str());
+  } else {
+    std::printf("(no display: run under xvfb-run for the windowed figures)\n");
+  }
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   return 0;

@@ -165,6 +165,7 @@ More& BuildMore(SceneBuilder& builder, GameObject& canvas) {
   more.buttons.rate->autocreate = false;  // shown while the rate-us popup may be offered
   more.buttons.privacy = &AddWide(content, "more.privacy", "PRIVACY POLICY", Color{0.30f, 0.30f, 0.42f, 1},
                                   kPrivacyY, [&more] { more.OnPrivacyPolicy(); });
+  more.privacyPlaces = {kPrivacyY, kRateY};
   auto close =
       ui::AddCandyButton(content, "Close", Centred(0, kCloseY, kClose),
                          layout::CandyLook(colour::kBlue, kClose.y / 2), [&more] { more.OnClose(); });

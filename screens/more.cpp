@@ -93,10 +93,13 @@ void More::UpdateVibration() {
 void More::UpdateRate() {
   if (!buttons.rate) return;
   popups::RateUs* rate = controller ? controller->popups.rateUs : nullptr;
-  if (rate && rate->isCooledDown())
+  const bool offered = rate && rate->isCooledDown();
+  if (offered)
     buttons.rate->Create(true);
   else
     buttons.rate->Destroy(true);
+  if (buttons.privacy)
+    Node_Position::SetY(*buttons.privacy, offered ? privacyPlaces.withRate : privacyPlaces.withoutRate);
 }
 
 void More::UpdateButtons() {

@@ -45,8 +45,15 @@ class More : public Screen {
     Node* vibration = nullptr;  // the vibration row: its label and its switch
   };
 
+  // The privacy button's height on the screen with the rate button above it, and without: it
+  // moves up into the rate button's place while that is hidden, so the column has no hole.
+  struct PrivacyPlaces {
+    float withRate = 0, withoutRate = 0;
+  };
+
   Buttons buttons;
   Texts texts;
+  PrivacyPlaces privacyPlaces;
   Node* background = nullptr;
   // Set in the scene: the audio offset popup.
   vok::popups::Popup* calibration = nullptr;

@@ -82,6 +82,33 @@ TEST_F(RateUsPopup, FourStarsAfterTheThirdLevelSendTheReviewToSupportAndItIsNotO
   EXPECT_FALSE(Shown("more.rate"));
 }
 
+// A new player has no rating to give yet: the hidden rate button must not leave a hole.
+TEST_F(RateUsPopup, TheMoreScreensButtonsCloseUpWhileRatingIsNotOffered) {
+  const struct {
+    int level;
+    bool offered;
+  } cases[] = {{3, true}, {0, false}};
+  float step = 0;  // services to the button under it, with the rate button there
+  for (const auto& c : cases) {
+    TearDown();
+    Start({{"values.level", c.level}});
+    controller->ChangeState(State::MORE);
+    Seconds(0.5);
+    ASSERT_EQ(Shown("more.rate"), c.offered) << "level " << c.level;
+    ASSERT_TRUE(Shown("more.privacy"));
+    const auto centre = [this](const char* name) {
+      return CentreOf(*engine::FindNamed(game->engine->scene(), name)).y;
+    };
+    const float next = centre(c.offered ? "more.rate" : "more.privacy") - centre("more.services");
+    if (c.offered) {
+      step = next;
+      EXPECT_NEAR(centre("more.privacy") - centre("more.rate"), step, 1) << "evenly spaced";
+    } else {
+      EXPECT_NEAR(next, step, 1) << "privacy moves up into the rate button's place";
+    }
+  }
+}
+
 TEST_F(RateUsPopup, FiveStarsOpenTheStorePageAndClosingKeepsTheNextOfferLevel) {
   Start({{"values.level", 2}});
   ASSERT_TRUE(CompleteARun());

@@ -381,7 +381,8 @@ void Autoplay::Steer() {
     targetX_ = plan.x;
     if (plan.clear < slideLookahead) {
       CrossingOptions options;
-      options.lateralSpeed = slideSpeed;
+      // Short of lead, a quicker flick across costs less of it.
+      options.lateralSpeed = gap < shortLead ? flickSpeed : slideSpeed;
       options.forwardSpeed = std::max(v.z, 0.0f);
       options.cameraSpeed = vc.z;
       options.gap = gap;
@@ -389,6 +390,7 @@ void Autoplay::Steer() {
       const Crossing way = FindCrossing(p.x, p.z, plan.clear, blockers_, lanes, options);
       if (way.found && (way.endZ - p.z) + way.clear > plan.clear + 1) {
         slide_ = way;
+        slideLateral_ = options.lateralSpeed;
         crossingStarted_ = false;
         mode_ = Mode::SLIDE;
       }
@@ -417,7 +419,7 @@ bool Autoplay::CrossingStillFree(const engine::Vec3& ball) {
   ahead_.clear();
   for (const Footprint& b : blockers_)
     if (b.minZ > ball.z) ahead_.push_back(b);
-  return ClearAlong(ball.x, ball.z, rest, slideSpeed, ahead_, ahead + 1) >= ahead;
+  return ClearAlong(ball.x, ball.z, rest, slideLateral_, ahead_, ahead + 1) >= ahead;
 }
 
 void Autoplay::DragFinger(engine::Vec2 design) {
@@ -506,7 +508,7 @@ engine::Vec2 Autoplay::WantedVelocity(const engine::Vec3& ball, const engine::Ve
     if (!crossingStarted_)
       crossingStarted_ = pace > 0 ? dz < 0.05f : std::abs(dz) < 0.08f && std::abs(velocity.z) < 0.6f;
     const float across =
-        crossingStarted_ ? std::clamp(20.0f * (slide_.x - ball.x), -slideSpeed, slideSpeed) : 0;
+        crossingStarted_ ? std::clamp(20.0f * (slide_.x - ball.x), -slideLateral_, slideLateral_) : 0;
     if (pace > 0 && crossingStarted_) return {across, pace};
     // Up to the row no slower than the camera, or the ball would fall back before it crosses.
     return {across, std::clamp(pace + 6.0f * dz, -2.0f, std::max({3.0f, cameraSpeed + catchUpSpeed, pace}))};

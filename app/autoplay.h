@@ -35,10 +35,10 @@ namespace vok::app {
 //   start-line distance. A friend ahead that it would push into an enemy (WouldJam) is steered
 //   around as an enemy is. When every lane is blocked close ahead it crosses to the opening
 //   along a diagonal, rolling on as fast as the free rows between the walls allow (it stops on a
-//   row only where nothing faster fits), shuns crossings that the camera would leave out of
-//   view, then catches up; near the screen's edge it lifts and presses again at the middle, as
-//   a player would. It steers only as a finger can: the ball goes out of view and loses the run
-//   for the bot as for anyone.
+//   row only where nothing faster fits), crosses quicker when its lead over the camera is short,
+//   shuns crossings that the camera would leave out of view, then catches up; near the screen's edge it lifts
+//   and presses again at the middle, as a player would. It steers only as a finger can: the ball goes out of
+//   view and loses the run for the bot as for anyone.
 // - Policy IDLE releases at once after each starting press and never drags.
 // - Policy PLAYER plays like a person (PlayerBot): it sees only the ball and the blocks the
 //   screen shows, an enemy by its stripes, and never reads a block's level node; it reacts
@@ -65,6 +65,8 @@ class Autoplay : public engine::Behaviour {
   float retryTime = 1.5f;       // a press that starts nothing is tried again after this
   float maxLateralSpeed = 4;    // units per second across
   float slideSpeed = 8;         // the same, crossing a free row while the camera rolls on
+  float flickSpeed = 12;        // the same, when the ball's lead over the camera is short
+  float shortLead = 3;          // units of z ahead of the camera
   float catchUpRate = 1.5f;     // per second, of the way back to the held distance
   float catchUpSpeed = 3;       // units per second faster than the camera, at most
   float lowestGap = 0.5f;       // a crossing that would end with less lead over the camera is shunned
@@ -144,6 +146,7 @@ class Autoplay : public engine::Behaviour {
   Mode mode_ = Mode::RUN;
   Crossing slide_;
   bool crossingStarted_ = false;
+  float slideLateral_ = 8;               // the crossing's speed across
   std::vector<Footprint> enemies_;       // widened by the ball and the margins
   std::vector<Footprint> enemyBlocks_;   // the same blocks, not widened
   std::vector<Footprint> friendsAhead_;  // not widened, not yet judged

@@ -127,8 +127,7 @@ void GameFlow::OnLose() {
   c.character->OnLose();
   camera.OnLost();
   // The first loss of each kind leaves time for its guide on the game screen.
-  const bool guideDue = c.counter->brokenBall ? !Storage::GetBool("guide.0") : !Storage::GetBool("guide.1");
-  const float wait = guideDue ? 5.0f : 2.0f;
+  const float wait = c.screens.game->HintDue() ? 5.0f : 2.0f;
   c.screens.game->OnLose();
   c.StopTweens(false);
   c.Sequence({c.Delay(wait), c.Finish([&c] {

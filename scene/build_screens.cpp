@@ -490,6 +490,8 @@ void AddGame(SceneBuilder& builder) {
   game.guide = &AddGuide(root, "GuideBroken", "game.guide_broken",
                          "Your ball shattered!\nSteer around the other colour.");
   game.guide2 = &AddGuide(root, "Guide", "game.guide", "Only your colour is safe:\npush it, dodge the rest!");
+  game.guideView = &AddGuide(root, "GuideView", "game.guide_view",
+                             "Keep your ball in sight:\ndrag it back up the screen!");
   auto pause = ui::AddCandyButton(root, "Pause", g::kPause, Look(colour::kPurple, g::kPause.size.x / 2),
                                   [&game] { game.OnPauseButton(); });
   pause.button->autocreate = false;  // shown with each run

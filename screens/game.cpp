@@ -29,6 +29,18 @@ namespace {
 constexpr std::string_view kGemCountName = "gem.count";
 }  // namespace
 
+Game::Hint Game::HintForLoss() const {
+  const entities::Counter* counter = controller ? controller->counter : nullptr;
+  const entities::Character* ball = controller ? controller->character : nullptr;
+  if (counter && counter->brokenBall) return {guide, kGuideBrokenKey};
+  if (ball && ball->lastCause == entities::Character::kLeftViewCause) return {guideView, kGuideViewKey};
+  return {guide2, kGuideKey};
+}
+
+bool Game::HintDue() const {
+  return !Storage::GetBool(HintForLoss().key);
+}
+
 void Game::OnShow() {
   Screen::OnShow();
   Node_Scale::Set(*this, 1);
@@ -38,6 +50,7 @@ void Game::OnShow() {
   }
   if (guide) Node_Scale::Set(*guide, 0);
   if (guide2) Node_Scale::Set(*guide2, 0);
+  if (guideView) Node_Scale::Set(*guideView, 0);
   if (texts.score) texts.score->Create(true);
   if (buttons.pause && pausePanel) buttons.pause->Create(true);
   UpdateData();
@@ -57,7 +70,7 @@ void Game::OnHide() {
   Screen::OnHide();
   if (texts.complete) texts.complete->Destroy(true);
   if (buttons.pause) buttons.pause->Destroy(true);
-  // guide2 stays created but is scaled to 0 by the next show, and never shown again.
+  // guide2 and guideView stay created but are scaled to 0 by the next show, and never shown again.
   if (guide) guide->Destroy(true);
 }
 
@@ -109,15 +122,13 @@ void Game::CountGems(int gained) {
 void Game::OnLose() {
   if (buttons.pause) buttons.pause->Destroy(true);
   AnnounceResult(kFailed);
-  const bool broken = controller && controller->counter && controller->counter->brokenBall;
-  const std::string_view key = broken ? kGuideBrokenKey : kGuideKey;
-  Node* hint = broken ? guide : guide2;
-  if (Storage::GetBool(key)) return;
-  if (hint) {
-    hint->Create(true);
-    Node_Scale::Set(*hint, 1);
+  const Hint hint = HintForLoss();
+  if (Storage::GetBool(hint.key)) return;
+  if (hint.node) {
+    hint.node->Create(true);
+    Node_Scale::Set(*hint.node, 1);
   }
-  Storage::SetBool(key, true);
+  Storage::SetBool(hint.key, true);
 }
 
 void Game::OnPause(bool action) {

@@ -24,7 +24,7 @@ namespace vok::application::screens {
 // - It never changes the state; the state machine shows it, announces the result and hides it.
 // - A result announced stays up until the screen hides; each show starts with it invisible.
 // - Each hint shows at most once per installation ("guide.0" after a loss that broke the ball,
-//   "guide.1" after any other loss).
+//   "guide.2" after a ball held out of view, "guide.1" after any other loss).
 class Game : public Screen {
  public:
   struct Buttons {
@@ -36,6 +36,7 @@ class Game : public Screen {
   };
   static constexpr std::string_view kGuideBrokenKey = "guide.0";
   static constexpr std::string_view kGuideKey = "guide.1";
+  static constexpr std::string_view kGuideViewKey = "guide.2";
   static constexpr std::string_view kCompleted = "LEVEL COMPLETED";
   static constexpr std::string_view kFailed = "LEVEL FAILED";
   static constexpr float kReviveRadius = 5;
@@ -54,6 +55,8 @@ class Game : public Screen {
   Audio audio;
   Node* guide = nullptr;   // shown after the first loss with a broken ball
   Node* guide2 = nullptr;  // shown after the first other loss
+  // Shown after the first loss with the ball out of view: the colour rule is the wrong lesson there.
+  Node* guideView = nullptr;
   entities::DisplaySong* song = nullptr;
   popups::PausePanel* pausePanel = nullptr;  // absent: a run cannot be paused by hand
 
@@ -66,6 +69,8 @@ class Game : public Screen {
   // the total before them and climbs to the total, a tick per gem, then a chime.
   void CountGems(int gained);
   virtual void OnLose();
+  // Whether the loss just made will show its hint (each kind's first loss).
+  [[nodiscard]] bool HintDue() const;
   // True pauses the controller; false (the pause handling itself) does nothing.
   virtual void OnPause(bool action);
   virtual void OnResume() {}
@@ -79,6 +84,12 @@ class Game : public Screen {
   void OnRevive();
 
  private:
+  struct Hint {
+    Node* node;
+    std::string_view key;
+  };
+  [[nodiscard]] Hint HintForLoss() const;
+
   void AnnounceResult(std::string_view text);
 };
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string_view>
 
 #include "core/node_accessors.h"
 #include "core/storage.h"
@@ -40,6 +42,7 @@ class GameTest : public ::testing::Test, public ScreensFixture {
     game.texts.complete = banner;
     game.guide = &ui::AddNode(game.gameObject(), "Guide0", {}, false);
     game.guide2 = &ui::AddNode(game.gameObject(), "Guide1", {}, false);
+    game.guideView = &ui::AddNode(game.gameObject(), "Guide2", {}, false);
     auto& song = ui::AddNode<entities::DisplaySong>(game.gameObject(), "Song", {}, false);
     song.text = &ui::AddLabel(song.gameObject(), "Title", {}, "", 40);
     game.song = &song;
@@ -88,36 +91,53 @@ TEST_F(GameTest, ResultBannerSpringsInAndStaysUntilTheScreenHides) {
   }
 }
 
+enum class Loss { Enemy, BrokenBall, OutOfView };
+
 struct HintCase {
   const char* name;
-  bool brokenBall;
-  bool guide0Before, guide1Before;
-  bool guideShown, guide2Shown;
-  bool guide0After, guide1After;
+  Loss loss;
+  std::set<std::string_view> seenBefore;  // hint keys already stored
+  Node* Game::*shown;                     // the hint on screen after the loss; nullptr for none
+  std::set<std::string_view> seenAfter;
 };
 
 class GameHints : public GameTest, public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(GameHints, EachKindOfLossShowsItsHintOncePerInstallation) {
   const HintCase& c = GetParam();
-  Storage::SetBool(Game::kGuideBrokenKey, c.guide0Before);
-  Storage::SetBool(Game::kGuideKey, c.guide1Before);
-  counter->brokenBall = c.brokenBall;
+  const std::string_view keys[] = {Game::kGuideBrokenKey, Game::kGuideKey, Game::kGuideViewKey};
+  for (const std::string_view key : keys) Storage::SetBool(key, c.seenBefore.count(key) > 0);
+  auto& ball = Add<entities::Character>("Ball");
+  controller->character = &ball;
+  counter->brokenBall = c.loss == Loss::BrokenBall;
+  ball.lastCause = c.loss == Loss::OutOfView ? std::string(entities::Character::kLeftViewCause) : "3-7";
   game.Show();
+  EXPECT_EQ(game.HintDue(), c.shown != nullptr);
   game.OnLose();
-  EXPECT_EQ(game.guide->states.create && Scale(*game.guide) == 1, c.guideShown);
-  EXPECT_EQ(game.guide2->states.create && Scale(*game.guide2) == 1, c.guide2Shown);
-  EXPECT_EQ(Storage::GetBool(Game::kGuideBrokenKey), c.guide0After);
-  EXPECT_EQ(Storage::GetBool(Game::kGuideKey), c.guide1After);
+  for (Node* Game::*hint : {&Game::guide, &Game::guide2, &Game::guideView}) {
+    Node& node = *(game.*hint);
+    EXPECT_EQ(node.states.create && Scale(node) == 1, hint == c.shown) << node.gameObject().name;
+  }
+  for (const std::string_view key : keys) EXPECT_EQ(Storage::GetBool(key), c.seenAfter.count(key) > 0) << key;
+  EXPECT_FALSE(game.HintDue());  // the same kind of loss again shows nothing
 }
+
+constexpr std::string_view kBroken = Game::kGuideBrokenKey, kOther = Game::kGuideKey,
+                           kView = Game::kGuideViewKey;
 
 INSTANTIATE_TEST_SUITE_P(
     Losses, GameHints,
-    ::testing::Values(HintCase{"FirstLossOnAFreshInstall", false, false, false, false, true, false, true},
-                      HintCase{"FirstBrokenBall", true, false, false, true, false, true, false},
-                      HintCase{"LaterLoss", false, false, true, false, false, false, true},
-                      HintCase{"LaterBrokenBall", true, true, false, false, false, true, false},
-                      HintCase{"BrokenBallAfterAnOrdinaryHint", true, false, true, true, false, true, true}),
+    ::testing::Values(
+        HintCase{"FirstLossOnAFreshInstall", Loss::Enemy, {}, &Game::guide2, {kOther}},
+        HintCase{"FirstBrokenBall", Loss::BrokenBall, {}, &Game::guide, {kBroken}},
+        HintCase{"FirstBallOutOfView", Loss::OutOfView, {}, &Game::guideView, {kView}},
+        HintCase{"LaterLoss", Loss::Enemy, {kOther}, nullptr, {kOther}},
+        HintCase{"LaterBrokenBall", Loss::BrokenBall, {kBroken}, nullptr, {kBroken}},
+        HintCase{"LaterBallOutOfView", Loss::OutOfView, {kView}, nullptr, {kView}},
+        HintCase{
+            "BrokenBallAfterAnOrdinaryHint", Loss::BrokenBall, {kOther}, &Game::guide, {kOther, kBroken}},
+        HintCase{
+            "OutOfViewAfterAnOrdinaryHint", Loss::OutOfView, {kOther}, &Game::guideView, {kOther, kView}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, ACompletedRunNeverShowsAHint) {
@@ -126,6 +146,7 @@ TEST_F(GameTest, ACompletedRunNeverShowsAHint) {
   Advance(1);
   EXPECT_FALSE(game.guide->states.create);
   EXPECT_FALSE(game.guide2->states.create);
+  EXPECT_FALSE(game.guideView->states.create);
   EXPECT_FALSE(Storage::GetBool(Game::kGuideBrokenKey));
   EXPECT_FALSE(Storage::GetBool(Game::kGuideKey));
 }

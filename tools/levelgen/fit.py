@@ -63,8 +63,8 @@ def fitted(surveys, measures, slope):
 
 
 # The levels at which the correction of the parts' hazard is fitted (linear between them) and
-# the values tried there: knots far enough apart that each pools some hundreds of runs, so that
-# the surveys' noise does not make the curve wobble.
+# the values tried there: knots twenty levels apart, so that each pools enough runs and the
+# surveys' noise does not make the curve wobble (a knot per band of five did: tried).
 BIAS_KNOTS = (0, 20, 40, 60, 80, 99)
 BIAS_VALUES = [0.5 + 0.1 * k for k in range(21)]
 
@@ -115,7 +115,7 @@ def main():
     enemy_counts, mover_counts = levelgen.part_counts()
     measures = levelgen.read_measures(levelgen.MEASURES, enemy_counts, mover_counts)
     score, losses, met, hazard, slope = max(
-        (fitted(surveys, measures, slope) + (slope,) for slope in [0.005 * k for k in range(21)]),
+        (fitted(surveys, measures, slope) + (slope,) for slope in [0.005 * k for k in range(41)]),
         key=lambda f: f[0])
     print("# Measured by tools/levelgen/fit.py on surveyed levels: group, index, runs the part ended,")
     print("# times the player-like bot met it (expected from the map's draws, weighted by the level's length).")

@@ -293,9 +293,9 @@ void Autoplay::UpdateTrackEdges() {
   lanes.maxX = hi - kBallRadius - kEdgeKeep;
   // Steering stops the ball at the play area's sides: a lane beyond them is never reached.
   if (c.control) {
-    const float side = c.control->playArea.halfWidth;
-    lanes.minX = std::max(lanes.minX, -side);
-    lanes.maxX = std::min(lanes.maxX, side);
+    const auto& area = c.control->playArea;
+    lanes.minX = std::max(lanes.minX, area.left);
+    lanes.maxX = std::min(lanes.maxX, area.right);
   }
 }
 

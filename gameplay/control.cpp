@@ -90,13 +90,15 @@ void Control::FixedUpdate() {
   const SteeringOutput out = SteeringStep(in);
   lastMousePos = {out.lastMousePos.x, out.lastMousePos.y, 0};
   engine::Vec3 change = out.apply ? out.change : engine::Vec3{0, 0, 0};
-  change.x += KeepOnTrack(playArea, ball->transform().position().x, in.ballVelocity.x + change.x);
+  const engine::Time* time = gameObject().scene() ? gameObject().scene()->context().time : nullptr;
+  const float step = time && time->fixedDeltaTime > 0 ? time->fixedDeltaTime : 0.02f;
+  change.x += KeepOnTrack(playArea, ball->transform().position().x, in.ballVelocity.x + change.x, step);
   if (out.apply || change.x != 0)
     ball->components.rigidbody->AddForce(change, engine::ForceMode::VELOCITY_CHANGE);
   if (!camera || !camera->camera) return;
-  const engine::Time* time = gameObject().scene() ? gameObject().scene()->context().time : nullptr;
   const engine::Vec3 drawn = DesignPoint(camera->transform(), *camera->camera, ball->transform().position());
-  if (WatchOutOfView(OutOfView(playArea, drawn), time ? time->fixedDeltaTime : 0.02f)) ball->OnLeftView();
+  const bool unseen = OutOfView(playArea, drawn) || FellOff(playArea, ball->transform().position().y);
+  if (WatchOutOfView(unseen, step)) ball->OnLeftView();
 }
 
 bool Control::WatchOutOfView(bool outOfView, float step) {

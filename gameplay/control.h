@@ -23,7 +23,8 @@ class MainCamera;
 //   MENU or PREPARE a press hides that screen and enters GAME; the press is the drag origin.
 // - The physics step (FixedUpdate) acts only in GAME while the ball is shown; see SteeringStep.
 // - Steering never takes the ball off the track's sides (KeepOnTrack).
-// - A ball out of view (OutOfView) for longer than `playArea.outOfView` loses the run
+// - A ball out of view (OutOfView) or fallen off the track (FellOff) for longer than
+//   `playArea.outOfView` loses the run
 //   (Character::OnLeftView): whatever pushed it there, the player can no longer steer it.
 // - Once a second in GAME, and once at the loss, counter.OnProgress gets the camera's z cut to an
 //   integer; outside GAME the progress stays where the loss left it.

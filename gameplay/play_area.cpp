@@ -25,15 +25,21 @@ engine::Vec3 DesignPoint(const engine::Transform& camera, const engine::Camera& 
   return {(nx + 1) * 0.5f * kDesignWidth, (ny + 1) * 0.5f * kDesignHeight, local.z};
 }
 
-float KeepOnTrack(const PlayArea& area, float ballX, float ballSpeedX) {
-  if (ballX > area.halfWidth && ballSpeedX > 0) return -ballSpeedX;
-  if (ballX < -area.halfWidth && ballSpeedX < 0) return -ballSpeedX;
+float KeepOnTrack(const PlayArea& area, float ballX, float ballSpeedX, float step) {
+  // A fast ball must stop at the side, not a step past it: past the track's edge it drops off.
+  const float next = ballX + ballSpeedX * step;
+  if (ballSpeedX > 0 && next > area.right) return std::max(0.0f, (area.right - ballX) / step) - ballSpeedX;
+  if (ballSpeedX < 0 && next < area.left) return std::min(0.0f, (area.left - ballX) / step) - ballSpeedX;
   return 0;
 }
 
 bool OutOfView(const PlayArea& area, engine::Vec3 drawn) {
   if (!(drawn.z > 0) || !std::isfinite(drawn.x) || !std::isfinite(drawn.y)) return true;
   return drawn.x < 0 || drawn.x > kDesignWidth || drawn.y < area.bottom;
+}
+
+bool FellOff(const PlayArea& area, float y) {
+  return !(y >= area.fallen);
 }
 
 float TiltDown(const TiltFraming& framing, float pitch, float homePitch, float drop, float ahead,

@@ -19,9 +19,12 @@ namespace vok::application::entities {
                                        engine::Vec3 world);
 
 struct PlayArea {
-  float halfWidth = 3.65f;  // world x either side of the middle the steering may take the ball to
-  float bottom = 150;       // design y of the ad banner's top: under it the ball is hidden
-  float outOfView = 0.5f;   // seconds a ball may stay out of view before the run is lost
+  // World x of the sides the steering may take the ball's centre to.
+  float left = -3.65f, right = 3.65f;
+  float bottom = 150;      // design y of the ad banner's top: under it the ball is hidden
+  float outOfView = 0.5f;  // seconds a ball may stay out of view before the run is lost
+  // World y under which a ball's centre has dropped off the track's side: the track hides it.
+  float fallen = -0.35f;
 };
 
 // True when a ball drawn at `drawn` (a DesignPoint) is out of the player's sight: behind the
@@ -29,9 +32,14 @@ struct PlayArea {
 // but above the strip is still in view.
 [[nodiscard]] bool OutOfView(const PlayArea& area, engine::Vec3 drawn);
 
-// The sideways velocity change that stops a ball beyond `halfWidth` heading further out, so the
-// steering alone never rolls it off the track; 0 otherwise.
-[[nodiscard]] float KeepOnTrack(const PlayArea& area, float ballX, float ballSpeedX);
+// True when a ball at world height `y` has fallen off the track: drawn on the screen maybe, but
+// under the track, where nobody sees it and no steering brings it back.
+[[nodiscard]] bool FellOff(const PlayArea& area, float y);
+
+// The sideways velocity change that stops a ball heading out at `left` or `right` within the
+// next physics step of `step` seconds, so the steering alone never rolls it off the track; 0
+// otherwise.
+[[nodiscard]] float KeepOnTrack(const PlayArea& area, float ballX, float ballSpeedX, float step);
 
 // The camera's sideways framing: the track is wider than the screen at the ball's row, so the
 // camera slides just enough to keep the whole ball `margin` inside the sides, and eases back to

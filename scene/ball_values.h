@@ -45,14 +45,17 @@ inline constexpr engine::Vec3 kGroundScale{8, 1, 10};  // a 10 x 10 plane: 80 x 
 inline constexpr engine::Color kGroundColor{0.16f, 0.17f, 0.22f, 1};
 
 // The play area: the camera keeps the ball drawn above the ad banner's strip (150 high, see
-// build_ads.cpp) with room to spare, and steering keeps its centre over the track (floorWidth 8).
+// build_ads.cpp) with room to spare, and steering keeps the whole ball over the track (the floor
+// of track_values.h: 8 wide, its middle half a cell left of the ball's start).
 inline constexpr float kLowestBallOnScreen = 360;
 inline constexpr float kBannerTop = 150;  // a ball drawn under it is out of view
 // How long a ball may stay out of view before the run is lost: a player who sees it slip away
 // needs about a quarter second to react and as much again to drag it back; longer, and a
 // hidden ball meets blocks the player cannot see.
 inline constexpr float kOutOfViewGrace = 0.5f;
-inline constexpr float kPlayAreaHalfWidth = 4 - kRadius;
+// The left side as the levels were proved with: the floor reaches on to -4.5, so the lane at -4
+// is only half open.
+inline constexpr float kPlayAreaLeft = -(4 - kRadius);
 
 // Steering.
 inline constexpr float kSensitivity = 0.16f;

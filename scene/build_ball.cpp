@@ -25,6 +25,7 @@
 #include "gameplay/plate.h"
 #include "scene/ball_values.h"
 #include "scene/scene_builder.h"
+#include "scene/track_values.h"
 
 namespace vok::scene {
 
@@ -169,7 +170,9 @@ Control& AddControl(SceneBuilder& builder) {
   control.sensitivity = ball::kSensitivity;
   control.clampDelta = ball::kClampDelta;
   control.speed = ball::kSpeed;
-  control.playArea.halfWidth = ball::kPlayAreaHalfWidth;
+  control.playArea.left = ball::kPlayAreaLeft;
+  // The floor's right edge, less the ball: a ball past it rolls off.
+  control.playArea.right = track::kFloorMiddleX + track::kFloorWidth / 2 - ball::kRadius;
   control.playArea.bottom = ball::kBannerTop;
   control.playArea.outOfView = ball::kOutOfViewGrace;
   if (!builder.canvases.screens) {

@@ -106,7 +106,7 @@ unique_ptr<engine::GameObject> MakeFloorTile() {
   renderer.mesh = engine::Mesh::CUBE;
   renderer.castShadows = false;
   // Centred under the eight columns, which stand at -4 .. 3; the top face is y = 0.
-  child->transform().localPosition = {-0.5f, -track::kFloorThickness * 0.5f, 0};
+  child->transform().localPosition = {track::kFloorMiddleX, -track::kFloorThickness * 0.5f, 0};
   child->transform().localScale = {track::kFloorWidth, track::kFloorThickness, track::kFloorLength};
   child->AddComponent<engine::BoxCollider>();
   root->AddChild(std::move(child));

@@ -11,8 +11,10 @@
 
 namespace vok::scene::track {
 
-inline constexpr float kDistance = 35;     // rows built ahead of the ball
-inline constexpr float kFloorWidth = 8;    // eight cells of one unit
+inline constexpr float kDistance = 35;   // rows built ahead of the ball
+inline constexpr float kFloorWidth = 8;  // eight cells of one unit
+// The floor lies under the eight columns, which stand at -4 .. 3: its middle is half a cell left.
+inline constexpr float kFloorMiddleX = -0.5f;
 inline constexpr float kFloorLength = 10;  // one floor tile
 inline constexpr float kFloorThickness = 1;
 

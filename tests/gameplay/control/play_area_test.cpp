@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -18,6 +19,7 @@ using balltest::BallScene;
 using balltest::State;
 using vok::application::entities::Character;
 using vok::application::entities::DesignPoint;
+using vok::application::entities::FellOff;
 using vok::application::entities::KeepOnTrack;
 using vok::application::entities::OutOfView;
 using vok::application::entities::PlayArea;
@@ -25,19 +27,49 @@ using vok::application::entities::PlayArea;
 struct TrackCase {
   const char* name;
   float x, speedX, expectedChange;
+  float left = -3.65f, right = 3.65f;  // the play area's sides
 };
 
 class KeepOnTrackRule : public ::testing::TestWithParam<TrackCase> {};
 
-TEST_P(KeepOnTrackRule, StopsOnlyTheMotionOffTheSide) {
-  const PlayArea area;  // half width 3.65
-  EXPECT_FLOAT_EQ(KeepOnTrack(area, GetParam().x, GetParam().speedX), GetParam().expectedChange);
+TEST_P(KeepOnTrackRule, StopsOnlyTheMotionOffTheSideAtTheSide) {
+  PlayArea area;
+  area.left = GetParam().left;
+  area.right = GetParam().right;
+  constexpr float kStep = 0.02f;
+  EXPECT_NEAR(KeepOnTrack(area, GetParam().x, GetParam().speedX, kStep), GetParam().expectedChange, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlayArea, KeepOnTrackRule,
-                         ::testing::Values(TrackCase{"Inside", 3, 5, 0}, TrackCase{"OutRight", 3.7f, 2, -2},
-                                           TrackCase{"OutLeft", -3.7f, -2, 2},
-                                           TrackCase{"ComingBackIn", 3.7f, -2, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    PlayArea, KeepOnTrackRule,
+    ::testing::Values(TrackCase{"Inside", 3, 5, 0}, TrackCase{"OutRight", 3.7f, 2, -2},
+                      TrackCase{"OutLeft", -3.7f, -2, 2}, TrackCase{"ComingBackIn", 3.7f, -2, 0},
+                      // 10 u/s would carry it 0.2 past 3.5: slowed to reach 3.65
+                      TrackCase{"FastTowardsTheRightSide", 3.5f, 10, -2.5f},
+                      TrackCase{"FastTowardsTheLeftSide", -3.5f, -10, 2.5f},
+                      TrackCase{"FastInTheMiddle", 0, 10, 0},
+                      // sides of their own, as on the game's track
+                      TrackCase{"NearerRightSide", 3.1f, 10, -7.5f, -3.65f, 3.15f},
+                      TrackCase{"FartherLeftSideStillOpen", -3.9f, -5, 0, -4.15f, 3.15f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct FallCase {
+  const char* name;
+  float y;
+  bool fellOff;
+};
+
+class FellOffRule : public ::testing::TestWithParam<FallCase> {};
+
+TEST_P(FellOffRule, OnlyABallUnderTheTracksSurfaceFellOff) {
+  EXPECT_EQ(FellOff(PlayArea{}, GetParam().y), GetParam().fellOff);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayArea, FellOffRule,
+                         ::testing::Values(FallCase{"Rolling", Character::kRestHeight, false},
+                                           FallCase{"BouncedUp", 2, false}, FallCase{"Dipping", 0, false},
+                                           FallCase{"DroppedOffTheSide", -0.5f, true},
+                                           FallCase{"FarBelow", -30, true}, FallCase{"NoHeight", NAN, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct SightCase {
@@ -125,6 +157,27 @@ TEST(PlayAreaOnPhysics, ABallHeldOutOfViewByABlockLosesTheRunAfterTheGrace) {
   EXPECT_LT(s.ball().transform().position().z, 2) << "still behind the block";
 }
 
+// A ball that dropped off the track's side is drawn inside the screen, but under the track:
+// nobody sees it, so it loses the run as a ball out of view does.
+TEST(PlayAreaOnPhysics, ABallThatFellOffTheTrackLosesTheRunThoughItIsDrawnOnTheScreen) {
+  BallScene s;
+  StartRun(s);
+  const PlayArea& area = s.control().playArea;
+  int frames = 0;
+  while (s.controller->state == State::GAME && frames < 3 * 60) {
+    // Under the floor, a little ahead of the camera, as after a drop off the side.
+    const float cameraZ = s.camera().transform().position().z;
+    s.ball().transform().SetPosition({1, -2, cameraZ + 6});
+    if (frames == 0) ASSERT_FALSE(OutOfView(area, Drawn(s))) << "drawn on the screen";
+    s.Frames(1);
+    ++frames;
+  }
+  ASSERT_EQ(s.controller->state, State::LOSE);
+  ASSERT_EQ(s.counter->fails.size(), 1u);
+  EXPECT_EQ(s.counter->fails[0], Character::kLeftViewCause);
+  EXPECT_NEAR(frames / 60.0f, area.outOfView, 0.1f);
+}
+
 // A ball in the outer lanes or just above the strip is seen, so the run goes on.
 TEST(PlayAreaOnPhysics, ABallAtTheEdgesOfTheViewIsNotLost) {
   for (const float lane : {3.6f, -3.6f}) {
@@ -170,17 +223,24 @@ TEST(PlayAreaOnPhysics, CameraSlidesToKeepABallInTheOuterLanesOnTheScreenThenCom
 }
 
 TEST(PlayAreaOnPhysics, SteeringNeverRollsTheBallOffTheTracksSide) {
-  for (const float push : {6.0f, -6.0f}) {
+  // A steady push, and a flick fast enough to cross the whole side lane within one step.
+  for (const float push : {6.0f, -6.0f, 400.0f, -400.0f}) {
     SCOPED_TRACE(push);
     BallScene s;
     StartRun(s);
     s.Frames(10);
-    for (int i = 0; i < 2 * 50; ++i) {
-      s.ball().components.rigidbody->AddForce({push * 0.05f, 0, 0}, engine::ForceMode::VELOCITY_CHANGE);
+    const PlayArea& area = s.control().playArea;
+    float lowest = 0, highest = 0;
+    for (int i = 0; i < 2 * 50 + 60; ++i) {
+      if (i < 2 * 50)
+        s.ball().components.rigidbody->AddForce({push * 0.05f, 0, 0}, engine::ForceMode::VELOCITY_CHANGE);
       s.Frames(1);
+      lowest = std::min(lowest, s.ball().transform().position().x);
+      highest = std::max(highest, s.ball().transform().position().x);
     }
-    s.Frames(60);
-    EXPECT_LT(std::abs(s.ball().transform().position().x), 4) << "the centre stays over the track";
+    // Not a step past the side: on the real track a ball beyond it drops off.
+    EXPECT_GT(lowest, area.left - 0.05f) << "the ball stays over the track";
+    EXPECT_LT(highest, area.right + 0.05f) << "the ball stays over the track";
     EXPECT_NEAR(s.ball().transform().position().y, Character::kRestHeight, 0.05f);
     EXPECT_EQ(s.controller->state, State::GAME);
   }

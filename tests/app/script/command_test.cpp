@@ -223,7 +223,7 @@ TEST(ScriptCommand, AFreshPlayerSpinsTheWheelOnceForExactlyOnePrize) {
   std::string gemSeed, itemSeed;
   for (int seed = 1; seed <= 16 && (gemSeed.empty() || itemSeed.empty()); ++seed) {
     testsupport::TempDir dir("script-wheel-seed");
-    ASSERT_EQ(RunQuiffle(dir, kSpin, "--seed " + std::to_string(seed)).exitCode, 0);
+    ASSERT_EQ(RunHeadless(dir, kSpin, "--seed " + std::to_string(seed)).exitCode, 0);
     const WheelPrizes prizes = ReadWheelPrizes(dir);
     ASSERT_EQ(prizes.gemPrizes + prizes.itemPrizes, 1) << "seed " << seed;
     (prizes.itemPrizes ? itemSeed : gemSeed) = std::to_string(seed);
@@ -241,12 +241,12 @@ TEST(ScriptCommand, AFreshPlayerSpinsTheWheelOnceForExactlyOnePrize) {
   for (const auto& c : cases) {
     testsupport::TempDir dir("script-wheel");
     const int before = static_cast<int>(std::time(nullptr));
-    const Outcome outcome = RunQuiffle(dir,
-                                       std::string(kSpin) + c.closePrize +
-                                           "tap wheel.close\n"
-                                           "until MENU\n"
-                                           "expect menu.wheel.wait 59:\n",  // the hour counting down
-                                       "--seed " + c.seed);
+    const Outcome outcome = RunHeadless(dir,
+                                        std::string(kSpin) + c.closePrize +
+                                            "tap wheel.close\n"
+                                            "until MENU\n"
+                                            "expect menu.wheel.wait 59:\n",  // the hour counting down
+                                        "--seed " + c.seed);
     const int after = static_cast<int>(std::time(nullptr));
     ASSERT_EQ(outcome.exitCode, 0) << c.seed << outcome.errors;
     auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", nullptr);

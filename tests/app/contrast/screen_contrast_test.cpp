@@ -5,15 +5,14 @@
 // kGames, on the way of a game that passes it or in a game of its own.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/io/preferences.h"
 #include "tests/app/contrast/text_contrast.h"
 #include "tests/support/quiffle_run.h"
+#include "tests/support/stored_values.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/xvfb_display.h"
 
@@ -38,7 +37,7 @@ struct Start {
 struct Game {
   const char* name;
   std::vector<Start> starts;  // one after the other, like starts of one installation
-  std::vector<std::pair<std::string, int>> stored = {};  // saved values the first start finds
+  StoredValues stored = {};   // saved values the first start finds
 };
 
 // Test names and failures show the game's name, not the bytes of the row.
@@ -194,14 +193,7 @@ TEST_P(ScreenContrast, EveryTextReadsAgainstWhatIsBehindIt) {
   if (!available_) GTEST_SKIP() << "no display here (Xvfb not found)";
   const Game& game = GetParam();
   TempDir dir("contrast");
-  if (!game.stored.empty()) {
-    std::filesystem::create_directories(dir / "data");
-    std::string error;
-    auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", &error);
-    ASSERT_TRUE(prefs) << error;
-    for (const auto& [key, value] : game.stored) prefs->SetInt(key, value);
-    ASSERT_TRUE(prefs->Save());
-  }
+  ASSERT_TRUE(StoreBeforeFirstStart(dir, game.stored));
   const std::string window = "--window 540x960 --seed 1 --ui-tree ";
   for (const Start& start : game.starts) {
     std::string steps;

@@ -4,15 +4,14 @@
 // line in kJourneys.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/io/preferences.h"
 #include "tests/support/quiffle_run.h"
+#include "tests/support/stored_values.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {
@@ -27,7 +26,7 @@ struct Start {
 struct Journey {
   const char* name;
   std::vector<Start> starts;  // on one data folder, in order; every tree line of each is read
-  std::vector<std::pair<std::string, int>> stored = {};  // saved values the first start finds
+  StoredValues stored = {};   // saved values the first start finds
 };
 
 void PrintTo(const Journey& journey, std::ostream* out) {
@@ -103,14 +102,7 @@ class TextFit : public ::testing::TestWithParam<Journey> {};
 TEST_P(TextFit, EveryTextIsDrawnInsideItsBox) {
   const Journey& journey = GetParam();
   TempDir dir("text-fit");
-  if (!journey.stored.empty()) {
-    std::filesystem::create_directories(dir / "data");
-    std::string error;
-    auto prefs = engine::Preferences::Open(dir / "data/prefs.sqlite3", &error);
-    ASSERT_TRUE(prefs) << error;
-    for (const auto& [key, value] : journey.stored) prefs->SetInt(key, value);
-    ASSERT_TRUE(prefs->Save());
-  }
+  ASSERT_TRUE(StoreBeforeFirstStart(dir, journey.stored));
   int measured = 0;
   std::set<std::string> reported;  // one failure per text and spill, however many lines show it
   for (const Start& start : journey.starts) {

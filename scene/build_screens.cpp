@@ -87,20 +87,6 @@ void AddClickSounds(SceneBuilder& builder) {
     if (canvas) AddClickSound(*canvas, *clip);
 }
 
-// A sound of the screen played through the sound switch; a missing file leaves it silent.
-engine::AudioSource* AddEffect(SceneBuilder& builder, GameObject& object, std::string_view file) {
-  const std::string path = builder.options.contentRoot + "/" + std::string(file);
-  std::string error;
-  const auto clip = engine::AudioClip::FromFile(path, &error);
-  if (!clip) {
-    spdlog::warn("Sound {} not loaded ({}); that moment stays silent", path, error);
-    return nullptr;
-  }
-  auto& source = object.AddComponent<engine::AudioSource>();
-  source.SetClip(*clip);
-  return &source;
-}
-
 template <class T>
 T& AddScreen(SceneBuilder& builder, std::string name) {
   T& screen = builder.AddUi<T>(*builder.canvases.screens, std::move(name));
@@ -498,8 +484,8 @@ void AddGame(SceneBuilder& builder) {
   ui::AddText(*pause.face, "II", g::kPauseFont, colour::kWhite);
   SetUiName(pause.button->gameObject(), "game.pause");
   game.buttons.pause = pause.button;
-  game.audio.gem = AddEffect(builder, root, layout::game::kGemSound);
-  game.audio.chime = AddEffect(builder, root, layout::game::kChimeSound);
+  game.audio.gem = AddSound(builder, root, layout::game::kGemSound, "the gems count in silently");
+  game.audio.chime = AddSound(builder, root, layout::game::kChimeSound, "the gem count ends silently");
   game.backButton = pause.button;  // shown only during a run: there the back key pauses it
   builder.controller.screens.game = &game;
   if (auto* counter = builder.controller.counter) counter->figuresChanged = [&game] { game.UpdateData(); };

@@ -1,13 +1,12 @@
 // BuildStoreScreen: the store screen and the templates of its list rows. Rows are made by the
 // lists themselves, the first time a row of their kind comes into view.
-#include <spdlog/spdlog.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/button.h"
 #include "core/text_node.h"
-#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
@@ -45,18 +44,8 @@ ui::ButtonLook Look(Color face, float radius) {
           layout::kReleaseTime};
 }
 
-engine::AudioSource* AddSound(SceneBuilder& builder, GameObject& object, const char* file) {
-  std::string error;
-  const std::string path = builder.options.contentRoot + "/Audio/effects/" + file;
-  const auto clip = engine::AudioClip::FromFile(path, &error);
-  if (!clip) {
-    spdlog::warn("Store: sound {} not loaded ({}); the store stays silent there", path, error);
-    return nullptr;
-  }
-  auto& source = object.AddComponent<engine::AudioSource>();
-  source.SetClip(*clip);
-  return &source;
-}
+// What a sound file that cannot be read leaves silent.
+constexpr std::string_view kStoreSilent = "the store stays silent there";
 
 struct TileSounds {
   engine::AudioSource *cancel = nullptr, *error = nullptr, *selected = nullptr;
@@ -222,9 +211,9 @@ Store& BuildStoreScreen(SceneBuilder& builder, GameObject& canvas) {
   store.background = &background;
 
   auto sounds = std::make_shared<TileSounds>();
-  sounds->cancel = AddSound(builder, root, "error.wav");
-  sounds->error = AddSound(builder, root, "error.wav");
-  sounds->selected = AddSound(builder, root, "purchase.wav");
+  sounds->cancel = AddSound(builder, root, "Audio/effects/error.wav", kStoreSilent);
+  sounds->error = AddSound(builder, root, "Audio/effects/error.wav", kStoreSilent);
+  sounds->selected = AddSound(builder, root, "Audio/effects/purchase.wav", kStoreSilent);
   for (int tab = 0; tab < Store::kTabs; ++tab) {
     Node& section = ui::AddNode(root, "Section", layout::kFullScreen, true);
     auto& list = builder.AddUi<ui::ScrollView>(section.gameObject(), "List");

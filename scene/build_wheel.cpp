@@ -1,7 +1,6 @@
 // BuildWheel: the lucky wheel screen (a dark backdrop that takes taps, the title, the close
 // button, the wheel with its eight segments, pointer and hub, the countdown and the two spin
 // buttons), its sparkle pool, and the wheel button on the menu.
-#include <spdlog/spdlog.h>
 
 #include <memory>
 #include <string>
@@ -9,8 +8,6 @@
 #include "core/controller.h"
 #include "core/node_accessors.h"
 #include "core/pool.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/canvas.h"
 #include "engine/pointer_target.h"
 #include "engine/ui_name.h"
@@ -111,19 +108,6 @@ Pool* AddSparklePool(SceneBuilder& builder) {
   return &pool;
 }
 
-engine::AudioSource* AddSound(SceneBuilder& builder, GameObject& object, const char* file) {
-  std::string error;
-  const std::string path = builder.options.contentRoot + "/" + file;
-  const auto clip = engine::AudioClip::FromFile(path, &error);
-  if (!clip) {
-    spdlog::warn("Lucky wheel: sound {} not loaded ({}); the wheel spins silently", path, error);
-    return nullptr;
-  }
-  auto& source = object.AddComponent<engine::AudioSource>();
-  source.SetClip(*clip);
-  return &source;
-}
-
 DisplayWheel& AddWheel(SceneBuilder& builder, GameObject& root) {
   auto& wheel = ui::AddNode<DisplayWheel>(root, "Wheel", Square(w::kRim, {0, w::kWheelFreeY}), false);
   wheel.CacheComponents();
@@ -151,8 +135,8 @@ DisplayWheel& AddWheel(SceneBuilder& builder, GameObject& root) {
   ui::AddImage(pointer.gameObject(), colour::kWhite, 0, "UI/wheel_pointer");
   pointer.CacheComponents();
   wheel.decoration1 = &pointer;
-  wheel.audioSources.action = AddSound(builder, holder, w::kSpinSound);
-  wheel.audioSources.complete = AddSound(builder, holder, w::kStopSound);
+  wheel.audioSources.action = AddSound(builder, holder, w::kSpinSound, "the wheel spins silently");
+  wheel.audioSources.complete = AddSound(builder, holder, w::kStopSound, "the wheel stops silently");
   return wheel;
 }
 

@@ -2,7 +2,11 @@
 // its two full-screen overlays) and the counter with its gem and level-progress displays.
 #include "scene/scene_builder.h"
 
+#include <spdlog/spdlog.h>
+
 #include "core/text_node.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "gameplay/counter.h"
@@ -87,6 +91,20 @@ void AddCounter(SceneBuilder& builder) {
 }
 
 }  // namespace
+
+engine::AudioSource* AddSound(SceneBuilder& builder, engine::GameObject& object, std::string_view file,
+                              std::string_view silence) {
+  const std::string path = builder.options.contentRoot + "/" + std::string(file);
+  std::string error;
+  const auto clip = engine::AudioClip::FromFile(path, &error);
+  if (!clip) {
+    spdlog::warn("Sound {} not loaded ({}); {}", path, error, silence);
+    return nullptr;
+  }
+  auto& source = object.AddComponent<engine::AudioSource>();
+  source.SetClip(*clip);
+  return &source;
+}
 
 void BuildCore(SceneBuilder& builder) {
   AddEnvironment(builder);

@@ -13,12 +13,17 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/controller.h"
 #include "core/launch_options.h"
 #include "engine/game_object.h"
 #include "engine/scene.h"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace vok::scene {
 
@@ -68,14 +73,19 @@ struct SceneBuilder {
   }
 };
 
+// A sound source on `object` playing `file` (a path under the content root). A file that cannot
+// be read gives none, with a log line saying what stays silent (`silence`).
+engine::AudioSource* AddSound(SceneBuilder& builder, engine::GameObject& object, std::string_view file,
+                              std::string_view silence);
+
 // The subsystem builders, in the order BuildGameScene calls them. Each file is its subsystem's.
-void BuildCore(SceneBuilder& builder);     // environment (fan-out, overlays), counter and displays
-void BuildSongs(SceneBuilder& builder);    // song controller, song label
-void BuildTrack(SceneBuilder& builder);    // generator, elements, environment colours
-void BuildBall(SceneBuilder& builder);     // ball, camera, steering, bot
-void BuildStore(SceneBuilder& builder);    // store catalogue
-void BuildScreens(SceneBuilder& builder);  // menu, prepare, game screens, the other screens and popups
-void BuildAds(SceneBuilder& builder);      // ads, revive
+void BuildCore(SceneBuilder& builder);      // environment (fan-out, overlays), counter and displays
+void BuildSongs(SceneBuilder& builder);     // song controller, song label
+void BuildTrack(SceneBuilder& builder);     // generator, elements, environment colours
+void BuildBall(SceneBuilder& builder);      // ball, camera, steering, bot
+void BuildStore(SceneBuilder& builder);     // store catalogue
+void BuildScreens(SceneBuilder& builder);   // menu, prepare, game screens, the other screens and popups
+void BuildAds(SceneBuilder& builder);       // ads, revive
 void BuildMissions(SceneBuilder& builder);  // missions, the prepare screen's mission card, in-game banners
 
 }  // namespace vok::scene

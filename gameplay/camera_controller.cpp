@@ -76,14 +76,10 @@ engine::Vec3 MainCamera::ConvertToSceen(const engine::Vec3& v) const {
   const engine::Scene* scene = gameObject().scene();
   const engine::Input* input = scene ? scene->context().input : nullptr;
   if (!camera || !input) return v;
-  // The renderer looks along +z with +x right and y up.
-  const engine::Vec3 local = glm::inverse(transform().rotation()) * (v - transform().position());
-  if (local.z <= 0) return {0, 0, local.z};
   const engine::Vec2 size = input->screenSize;
-  const float halfHeight = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
-  const float halfWidth = halfHeight * size.x / size.y;
-  const float nx = local.x / local.z / halfWidth, ny = local.y / local.z / halfHeight;
-  return {(nx + 1) * 0.5f * size.x, (1 - ny) * 0.5f * size.y, local.z};
+  const engine::Vec3 up = ProjectOnto(transform(), *camera, v, size);
+  // Screen pixels count down from the top.
+  return up.z > 0 ? engine::Vec3{up.x, size.y - up.y, up.z} : up;
 }
 
 void MainCamera::FrameTheBall() {

@@ -10,19 +10,25 @@
 namespace vok::application::entities {
 
 namespace {
-constexpr float kDesignWidth = 1080;
-constexpr float kDesignHeight = 1920;
+constexpr float kDesignWidth = engine::RectTransform::kDesignWidth;
+constexpr float kDesignHeight = engine::RectTransform::kDesignHeight;
 }  // namespace
 
-engine::Vec3 DesignPoint(const engine::Transform& camera, const engine::Camera& lens, engine::Vec3 world) {
-  // The renderer looks along +z with +x right and y up, into the letterboxed design canvas.
+engine::Vec3 ProjectOnto(const engine::Transform& camera, const engine::Camera& lens, engine::Vec3 world,
+                         engine::Vec2 canvas) {
+  // The renderer looks along +z with +x right and y up.
   const engine::Vec3 local = glm::inverse(camera.rotation()) * (world - camera.position());
   if (local.z <= 0) return {0, 0, local.z};
   const float halfHeight = std::tan(glm::radians(lens.fieldOfView) * 0.5f);
-  const float halfWidth = halfHeight * kDesignWidth / kDesignHeight;
+  const float halfWidth = halfHeight * canvas.x / canvas.y;
   const float nx = local.x / local.z / halfWidth;
   const float ny = local.y / local.z / halfHeight;
-  return {(nx + 1) * 0.5f * kDesignWidth, (ny + 1) * 0.5f * kDesignHeight, local.z};
+  return {(nx + 1) * 0.5f * canvas.x, (ny + 1) * 0.5f * canvas.y, local.z};
+}
+
+engine::Vec3 DesignPoint(const engine::Transform& camera, const engine::Camera& lens, engine::Vec3 world) {
+  // Into the letterboxed design canvas.
+  return ProjectOnto(camera, lens, world, {kDesignWidth, kDesignHeight});
 }
 
 float KeepOnTrack(const PlayArea& area, float ballX, float ballSpeedX, float step) {

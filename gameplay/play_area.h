@@ -13,8 +13,13 @@ class Transform;
 
 namespace vok::application::entities {
 
-// Where a world point lands on the design canvas (1080 x 1920, origin lower left) seen through
-// `camera`: x and y in design units, z its depth ahead of the camera (at most 0: behind it).
+// Where a world point lands on a `canvas` filling the view seen through `camera`: x and y in the
+// canvas's units from its lower left corner, z its depth ahead of the camera (at most 0: behind
+// it, and then x and y are 0).
+[[nodiscard]] engine::Vec3 ProjectOnto(const engine::Transform& camera, const engine::Camera& lens,
+                                       engine::Vec3 world, engine::Vec2 canvas);
+
+// The same on the design canvas (1080 x 1920).
 [[nodiscard]] engine::Vec3 DesignPoint(const engine::Transform& camera, const engine::Camera& lens,
                                        engine::Vec3 world);
 

@@ -354,7 +354,7 @@ def mover_share(level):
 
 def sections_of(pool, count, section_count):
     """`count` parts from `pool` (indexes by group) over `section_count` sections, each group's
-    share by its number of candidates; each section a list of per-group specs."""
+    share by its number of candidates; each section a list of per-group draws ("take,i-j-k")."""
     groups = sorted(g for g in pool if pool[g])
     size = sum(len(pool[g]) for g in groups)
     sections = [["", "", ""] for _ in range(section_count)]
@@ -394,8 +394,8 @@ def description(level, pool, count, moving=frozenset(), dense=frozenset()):
     still = sections_of(pool, count - mover_count - dense_count, section_count)
     moved = sections_of(movers, mover_count, section_count)
     packed = sections_of(crowded, dense_count, section_count)
-    for specs in (spec for trio in zip(still, moved, packed) for spec in trio):
-        text = "|".join(specs).rstrip("|")
+    for draws in (section for trio in zip(still, moved, packed) for section in trio):
+        text = "|".join(draws).rstrip("|")
         if text:
             texts.append(text)
     return ";".join(texts)

@@ -47,14 +47,17 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/survey.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # A first start makes the preferences; the level is then stored as the counter stores it. The
-# single run never reaches the bots' slip (every tenth run).
+# single run never reaches the bots' slip (every tenth run). The game's seed mixes the level in:
+# neighbouring levels often draw from like lists, and under one seed they would replay the same
+# parts and the same bot, so a band of levels would count one run five times.
 play() {
   local bot=$1 level=$2 seed=$3 data="$work/$1-$2-$3" line extra=()
+  local game_seed=$((seed * 1000 + level))
   [[ -n $remote ]] && extra=(--remote "$remote")
   mkdir -p "$data"
   "$quiffle" --content "$content" --headless --network none --frames 1 --data-dir "$data" >/dev/null 2>&1
   sqlite3 "$data/prefs.sqlite3" "insert or replace into prefs(key,value) values('values.level',$level)"
-  line=$("$quiffle" --content "$content" --headless --autoplay --bot "$bot" --runs 1 --network none --seed "$seed" \
+  line=$("$quiffle" --content "$content" --headless --autoplay --bot "$bot" --runs 1 --network none --seed "$game_seed" \
     --data-dir "$data" "${extra[@]}" 2>/dev/null | grep -m1 '"event":"run"' || true)
   echo "$bot $level $seed ${line:-none}"
   rm -rf "$data"

@@ -372,7 +372,7 @@ void Autoplay::Steer() {
   } else if (mode_ == Mode::SLIDE && !CrossingStillFree(p)) {
     mode_ = Mode::RUN;
   }
-  if (mode_ == Mode::SLIDE && std::abs(p.x - slide_.x) < 0.12f) {
+  if (mode_ == Mode::SLIDE && ReachedLane(p.x, p.z, forward, slide_.x, slideLookahead, blockers_, lanes)) {
     mode_ = Mode::RUN;
     targetX_ = slide_.x;
   }

@@ -138,6 +138,14 @@ LanePlan ChooseLane(float ballX, float ballZ, float forwardSpeed, float currentT
   return best;
 }
 
+bool ReachedLane(float ballX, float ballZ, float forwardSpeed, float x, float lookahead,
+                 std::span<const Footprint> enemies, const LaneOptions& options) {
+  constexpr float kOnLane = 0.02f, kNearLane = 0.12f;
+  const float off = std::abs(ballX - x);
+  if (off < kOnLane) return true;
+  return off < kNearLane && ClearDistance(ballX, ballZ, forwardSpeed, x, enemies, options) >= lookahead;
+}
+
 bool StripIsFree(float z, float fromX, float toX, std::span<const Footprint> enemies) {
   const float lo = std::min(fromX, toX), hi = std::max(fromX, toX);
   for (const Footprint& e : enemies)

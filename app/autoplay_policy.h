@@ -46,6 +46,12 @@ struct LanePlan {
 [[nodiscard]] LanePlan ChooseLane(float ballX, float ballZ, float forwardSpeed, float currentTarget,
                                   std::span<const Footprint> enemies, const LaneOptions& options);
 
+// Whether a crossing to lane `x` has brought the ball into it: on the lane, or near it with the
+// lane clear for `lookahead` from where the ball is. A lane just beside a wall reads as blocked
+// from a few hundredths short of it, and a crossing ended there turns back the way it came.
+[[nodiscard]] bool ReachedLane(float ballX, float ballZ, float forwardSpeed, float x, float lookahead,
+                               std::span<const Footprint> enemies, const LaneOptions& options);
+
 // Where to stop short of a wall and slide across: at `z` (absolute) the strip from the ball's x
 // to lane `x` is free, the ball can roll straight there, and the lane then stays clear `clear`
 // further. `found` false when no such place lies within reach.

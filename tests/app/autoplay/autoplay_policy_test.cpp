@@ -243,6 +243,38 @@ TEST(WouldJam, CountedAsABlockTheJammingFriendSendsTheBallToAnotherGap) {
   EXPECT_EQ(plan.clear, options.horizon);
 }
 
+// The only lane right of a column of thin enemies lies just outside their margin: from a few
+// hundredths short of it that lane reads as blocked, and a crossing that ended there turned
+// back across the track, again and again, while the camera left the ball behind.
+TEST(ReachedLane, ACrossingBesideAWallEndsOnlyOnceTheBallIsInTheLane) {
+  std::vector<Footprint> column;
+  for (const float z : {1.5f, 2.5f, 3.5f, 4.5f}) {
+    const Footprint b = Block(2, z, 0.2f, 0.9f);
+    column.push_back({b.minX - 0.7f, b.maxX + 0.7f, b.minZ - 0.41f, b.maxZ + 0.41f});
+  }
+  LaneOptions lanes;
+  lanes.minX = -3.15f;
+  lanes.maxX = 2.85f;
+  const float ballZ = 0.62f, forward = 4.32f, lookahead = 3.5f;
+  ASSERT_LT(ClearDistance(2.76f, ballZ, forward, 2.85f, column, lanes), 0.1f) << "the fixture's trap";
+  ASSERT_EQ(ClearDistance(2.85f, ballZ, forward, 2.85f, column, lanes), lanes.horizon);
+  struct Case {
+    const char* name;
+    float ballX, laneX;
+    bool reached;
+  };
+  const Case cases[] = {
+      {"short of the lane beside the column", 2.76f, 2.85f, false},
+      {"on the lane", 2.84f, 2.85f, true},
+      {"past the lane, away from the column", 2.93f, 2.85f, true},
+      {"near a lane in the open", -2.1f, -2.0f, true},
+      {"still on the way", 2.5f, 2.85f, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vok::app::ReachedLane(c.ballX, ballZ, forward, c.laneX, lookahead, column, lanes), c.reached)
+        << c.name;
+}
+
 TEST(DragForStep, TheSteeringRuleThenLandsOnTheWantedVelocity) {
   vok::app::DragInput in;
   in.ballVelocity = {0.5f, 0, 3};

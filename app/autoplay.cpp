@@ -372,28 +372,28 @@ void Autoplay::Steer() {
   } else if (mode_ == Mode::SLIDE && !CrossingStillFree(p)) {
     mode_ = Mode::RUN;
   }
+  if (mode_ == Mode::SLIDE) CrossFromHereWhenHeld(p, v, static_cast<float>(time->deltaTime));
   if (mode_ == Mode::SLIDE && ReachedLane(p.x, p.z, forward, slide_.x, slideLookahead, blockers_, lanes)) {
     mode_ = Mode::RUN;
     targetX_ = slide_.x;
   }
   if (mode_ == Mode::RUN) {
-    const LanePlan plan = ChooseLane(p.x, p.z, forward, targetX_, blockers_, lanes);
-    targetX_ = plan.x;
-    if (plan.clear < slideLookahead) {
-      CrossingOptions options;
-      // Short of lead, a quicker flick across costs less of it.
-      options.lateralSpeed = gap < shortLead ? flickSpeed : slideSpeed;
-      options.forwardSpeed = std::max(v.z, 0.0f);
-      options.cameraSpeed = vc.z;
-      options.gap = gap;
-      options.lowestGap = lowestGap;
-      const Crossing way = FindCrossing(p.x, p.z, plan.clear, blockers_, lanes, options);
-      if (way.found && (way.endZ - p.z) + way.clear > plan.clear + 1) {
-        slide_ = way;
-        slideLateral_ = options.lateralSpeed;
-        crossingStarted_ = false;
-        mode_ = Mode::SLIDE;
-      }
+    CrossingOptions options;
+    // Short of lead, a quicker flick across costs less of it.
+    options.lateralSpeed = gap < shortLead ? flickSpeed : slideSpeed;
+    options.forwardSpeed = std::max(v.z, 0.0f);
+    options.cameraSpeed = vc.z;
+    options.gap = gap;
+    options.lowestGap = lowestGap;
+    options.shortLead = shortLead;
+    const WayPlan way =
+        PlanWay(p.x, p.z, forward, targetX_, {blockers_, enemies_}, lanes, options, slideLookahead);
+    targetX_ = way.lane.x;
+    if (way.crossing.found) {
+      slide_ = way.crossing;
+      slideLateral_ = options.lateralSpeed;
+      crossingStarted_ = false;
+      mode_ = Mode::SLIDE;
     }
   }
 
@@ -408,6 +408,18 @@ void Autoplay::Steer() {
   // The step sees the finger's travel since the previous step: spread it over the frames.
   const float framesPerStep = time->fixedDeltaTime > 0 ? time->deltaTime / time->fixedDeltaTime : 1;
   DragFinger(DragForStep(drag) * framesPerStep);
+}
+
+void Autoplay::CrossFromHereWhenHeld(const engine::Vec3& ball, const engine::Vec3& velocity, float dt) {
+  // Short of the start and not rolling on: something the planner does not count holds it (a
+  // friend it pushes, jammed against an enemy), and the start would never come.
+  const bool held = !crossingStarted_ && slide_.startZ - ball.z > 0.1f && velocity.z < 0.3f;
+  heldFor_ = held ? heldFor_ + dt : 0;
+  if (heldFor_ < heldTime) return;
+  const float shift = slide_.startZ - ball.z;
+  slide_.startZ -= shift;
+  slide_.endZ -= shift;
+  heldFor_ = 0;
 }
 
 bool Autoplay::CrossingStillFree(const engine::Vec3& ball) {

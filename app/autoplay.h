@@ -33,9 +33,10 @@ namespace vok::app {
 // - Policy GOOD keeps the finger down through the run and drags towards the lane that stays
 //   clear of enemies furthest, holding the ball a little further ahead than the camera's
 //   start-line distance. A friend ahead that it would push into an enemy (WouldJam) is steered
-//   around as an enemy is. When every lane is blocked close ahead it crosses to the opening
-//   along a diagonal, rolling on as fast as the free rows between the walls allow (it stops on a
-//   row only where nothing faster fits), crosses quicker when its lead over the camera is short,
+//   around as an enemy is, unless such friends wall every way that keeps up with the camera:
+//   then it shoves one along a lane the enemies leave clear. When every lane is blocked close ahead it
+//   crosses to the opening along a diagonal, rolling on as fast as the free rows between the walls allow (it
+//   stops on a row only where nothing faster fits), crosses quicker when its lead over the camera is short,
 //   shuns crossings that the camera would leave out of view, then catches up; near the screen's edge it lifts
 //   and presses again at the middle, as a player would. It steers only as a finger can: the ball goes out of
 //   view and loses the run for the bot as for anyone.
@@ -76,6 +77,7 @@ class Autoplay : public engine::Behaviour {
   float friendMargin = 0.1f;    // kept across from a friend that must not be pushed
   float slideLookahead = 3.5f;  // a lane blocked closer than this makes the bot look for a slide
   float sweepTime = 0.6f;       // a block seen moving covers where it will be this much later
+  float heldTime = 0.25f;       // seconds held short of a crossing's start before it crosses there
   int slipEvery = 10;           // runs 10, 20, ... slip; 0: never
   float slipAt = 0.2f;          // of the level's progress
   float slipSpeed = 3.5f;       // units per second across, while slipping
@@ -122,6 +124,8 @@ class Autoplay : public engine::Behaviour {
   // The enemies, and the friends ahead that would jam against them if pushed.
   void CollectBlockers();
   void UpdateTrackEdges();
+  // Moves the crossing's start to the ball once it has been held short of it for `heldTime`.
+  void CrossFromHereWhenHeld(const engine::Vec3& ball, const engine::Vec3& velocity, float dt);
   // Whether what is left of the crossing under way still meets no blocker.
   [[nodiscard]] bool CrossingStillFree(const engine::Vec3& ball);
   // A window point on the steering's touch area; else, when something covers it, on a control
@@ -146,6 +150,7 @@ class Autoplay : public engine::Behaviour {
   Mode mode_ = Mode::RUN;
   Crossing slide_;
   bool crossingStarted_ = false;
+  float heldFor_ = 0;                    // seconds the ball has been held short of the crossing's start
   float slideLateral_ = 8;               // the crossing's speed across
   std::vector<Footprint> enemies_;       // widened by the ball and the margins
   std::vector<Footprint> enemyBlocks_;   // the same blocks, not widened

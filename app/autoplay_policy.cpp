@@ -119,6 +119,23 @@ Crossing FindCrossing(float ballX, float ballZ, float within, std::span<const Fo
   return best;
 }
 
+WayPlan PlanWay(float ballX, float ballZ, float forwardSpeed, float currentTarget, const Blockers& blockers,
+                const LaneOptions& lanes, const CrossingOptions& options, float lookahead) {
+  WayPlan plan{ChooseLane(ballX, ballZ, forwardSpeed, currentTarget, blockers.all, lanes), {}};
+  if (plan.lane.clear >= lookahead) return plan;
+  const Crossing way = FindCrossing(ballX, ballZ, plan.lane.clear, blockers.all, lanes, options);
+  const bool getsOn = way.found && (way.endZ - ballZ) + way.clear > plan.lane.clear + 1;
+  const bool friendsInTheWay = blockers.all.size() > blockers.enemies.size();
+  // With lead to spare and no way on, the rows ahead may still open as the ball rolls.
+  const bool fallsBehind = getsOn ? way.gapAfter < options.lowestGap : options.gap < options.shortLead;
+  if (friendsInTheWay && fallsBehind) {
+    const LanePlan shove = ChooseLane(ballX, ballZ, forwardSpeed, plan.lane.x, blockers.enemies, lanes);
+    if (shove.clear >= lookahead) return {shove, {}};
+  }
+  if (getsOn) plan.crossing = way;
+  return plan;
+}
+
 LanePlan ChooseLane(float ballX, float ballZ, float forwardSpeed, float currentTarget,
                     std::span<const Footprint> enemies, const LaneOptions& options) {
   auto score = [&](float x, float clear) { return clear - options.sideCost * std::abs(x - ballX); };

@@ -88,6 +88,7 @@ struct CrossingOptions {
   float gap = 5;            // the ball's lead over the camera now
   float lowestGap = 0;      // a crossing that would end with less lead than this...
   float behindCost = 5;     // ...counts as this much shorter: the camera would leave the ball behind
+  float shortLead = 3;      // with less lead than this and no way on, the ball is falling behind
   float leadWeight = 0.3f;  // distance the search gives up for a unit of lead kept
   float zStep = 0.1f;
 };
@@ -98,6 +99,27 @@ struct CrossingOptions {
 [[nodiscard]] Crossing FindCrossing(float ballX, float ballZ, float within,
                                     std::span<const Footprint> enemies, const LaneOptions& lanes,
                                     const CrossingOptions& options);
+
+// What the good bot does next while it runs down a lane: keep to `lane`, or start `crossing`
+// where one is found.
+struct WayPlan {
+  LanePlan lane;
+  Crossing crossing;
+};
+
+// What stands in the ball's way: the enemies, and with them the friends it must not shove.
+struct Blockers {
+  std::span<const Footprint> all;
+  std::span<const Footprint> enemies;
+};
+
+// The lane that stays clear furthest; where it is blocked within `lookahead`, a crossing that
+// gets further. Where friends wall every way that keeps up with the camera (or every way, and
+// the lead is short), a lane that the enemies alone leave clear is taken instead: shoving a
+// friend along it beats being left behind.
+[[nodiscard]] WayPlan PlanWay(float ballX, float ballZ, float forwardSpeed, float currentTarget,
+                              const Blockers& blockers, const LaneOptions& lanes,
+                              const CrossingOptions& options, float lookahead);
 
 // The forward distance the ball can roll along `way` (from its startZ and forwardSpeed) before it
 // meets a footprint; `horizon` when nothing is met.

@@ -275,6 +275,58 @@ TEST(ReachedLane, ACrossingBesideAWallEndsOnlyOnceTheBallIsInTheLane) {
         << c.name;
 }
 
+// Two rows of friends across the whole track, every one lined up with an enemy somewhere ahead:
+// counted as walls they left no way on, and the bot crossed to and fro behind them until the
+// camera left it behind. A person shoves through where the enemies leave a lane.
+struct CarpetCase {
+  const char* name;
+  float gap;            // the ball's lead over the camera
+  bool enemyBehindRow;  // an enemy wall right beyond the carpet
+  bool shoves;
+};
+
+class PlanWayOnACarpetOfFriends : public testing::TestWithParam<CarpetCase> {};
+
+TEST_P(PlanWayOnACarpetOfFriends, ShovesAFriendOnlyWhenNothingElseKeepsUp) {
+  const CarpetCase& c = GetParam();
+  std::vector<Footprint> enemyBlocks = {Block(0, 12.5f, 3, 0.9f)}, friends;
+  for (const int column : {-4, -3, -2, 2, 3}) enemyBlocks.push_back(Block(static_cast<float>(column), 20));
+  if (c.enemyBehindRow)
+    for (int column = -4; column <= 3; ++column) enemyBlocks.push_back(Block(static_cast<float>(column), 4));
+  for (const float z : {1.5f, 2.5f})
+    for (int column = -4; column <= 3; ++column)
+      friends.push_back(Block(static_cast<float>(column), z, 0.8f, 0.7f));
+  std::vector<Footprint> all;
+  for (const Footprint& e : enemyBlocks)
+    all.push_back({e.minX - 0.7f, e.maxX + 0.7f, e.minZ - 0.41f, e.maxZ + 0.41f});
+  const std::vector<Footprint> enemies = all;
+  for (const Footprint& f : friends) {
+    ASSERT_TRUE(vok::app::WouldJam(f, enemyBlocks)) << "every friend of the carpet jams somewhere";
+    all.push_back({f.minX - 0.45f, f.maxX + 0.45f, f.minZ - 0.41f, f.maxZ + 0.41f});
+  }
+  LaneOptions lanes;
+  lanes.minX = -3.4f;
+  lanes.maxX = 2.85f;
+  vok::app::CrossingOptions options;
+  options.forwardSpeed = options.cameraSpeed = 4.3f;
+  options.gap = c.gap;
+  options.lowestGap = 0.5f;
+  const auto plan = vok::app::PlanWay(0.5f, 0, 4.3f, 0.5f, {all, enemies}, lanes, options, 3.5f);
+  if (c.shoves) {
+    EXPECT_FALSE(plan.crossing.found);
+    EXPECT_EQ(plan.lane.clear, lanes.horizon) << "through the carpet and past the enemy beyond it";
+    EXPECT_TRUE(plan.lane.x < -2.2f || plan.lane.x > 2.2f) << "beside the wide enemy: " << plan.lane.x;
+  } else {
+    EXPECT_LT(plan.lane.clear, 3.5f) << "no shove: the friends still count as walls";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Policy, PlanWayOnACarpetOfFriends,
+                         testing::Values(CarpetCase{"CameraCloseBehind", 1.0f, false, true},
+                                         CarpetCase{"AnEnemyRightBeyondAShovedFriend", 1.0f, true, false},
+                                         CarpetCase{"LeadToSpareWhileTheRowsMayOpen", 6.0f, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(DragForStep, TheSteeringRuleThenLandsOnTheWantedVelocity) {
   vok::app::DragInput in;
   in.ballVelocity = {0.5f, 0, 3};

@@ -369,10 +369,10 @@ void Autoplay::Steer() {
   const float gap = p.z - camera->transform().position().z;
   if (SlipDue()) {
     mode_ = Mode::SLIP;
-  } else if (mode_ == Mode::SLIDE && !CrossingStillFree(p)) {
+  } else if (mode_ == Mode::SLIDE && !RestOfCrossingIsFree(p.x, p.z, slide_, slideLateral_, blockers_)) {
     mode_ = Mode::RUN;
   }
-  if (mode_ == Mode::SLIDE) CrossFromHereWhenHeld(p, v, static_cast<float>(time->deltaTime));
+  if (mode_ == Mode::SLIDE) CrossFromHereWhenHeld(p, v, gap, static_cast<float>(time->deltaTime));
   if (mode_ == Mode::SLIDE && ReachedLane(p.x, p.z, forward, slide_.x, slideLookahead, blockers_, lanes)) {
     mode_ = Mode::RUN;
     targetX_ = slide_.x;
@@ -410,28 +410,24 @@ void Autoplay::Steer() {
   DragFinger(DragForStep(drag) * framesPerStep);
 }
 
-void Autoplay::CrossFromHereWhenHeld(const engine::Vec3& ball, const engine::Vec3& velocity, float dt) {
+void Autoplay::CrossFromHereWhenHeld(const engine::Vec3& ball, const engine::Vec3& velocity, float gap,
+                                     float dt) {
   // Short of the start and not rolling on: something the planner does not count holds it (a
   // friend it pushes, jammed against an enemy), and the start would never come.
-  const bool held = !crossingStarted_ && slide_.startZ - ball.z > 0.1f && velocity.z < 0.3f;
+  const float shortBy = slide_.startZ - ball.z;
+  // Rolling at well under the speed the approach asks for (at least 6 a second per unit short).
+  const bool held = !crossingStarted_ && shortBy > 0.1f && velocity.z < 0.5f * std::min(6 * shortBy, 3.0f);
   heldFor_ = held ? heldFor_ + dt : 0;
   if (heldFor_ < heldTime) return;
-  const float shift = slide_.startZ - ball.z;
-  slide_.startZ -= shift;
-  slide_.endZ -= shift;
   heldFor_ = 0;
-}
-
-bool Autoplay::CrossingStillFree(const engine::Vec3& ball) {
-  // What is left of the way, from where the ball is now. A blocker the ball already grazes in
-  // its row is one the crossing is leaving: only what lies ahead can still close the way.
-  Crossing rest = slide_;
-  rest.startZ = std::max(slide_.startZ, ball.z);
-  const float ahead = std::max(slide_.endZ - ball.z, 0.0f);
-  ahead_.clear();
-  for (const Footprint& b : blockers_)
-    if (b.minZ > ball.z) ahead_.push_back(b);
-  return ClearAlong(ball.x, ball.z, rest, slideLateral_, ahead_, ahead + 1) >= ahead;
+  // Beside an enemy its row is no way across: it waits on for what holds it to give, while it
+  // has the lead to spare, and then plans its way anew.
+  if (!StripIsFree(ball.z, ball.x, slide_.x, blockers_)) {
+    if (gap < shortLead) mode_ = Mode::RUN;
+    return;
+  }
+  slide_.startZ -= shortBy;
+  slide_.endZ -= shortBy;
 }
 
 void Autoplay::DragFinger(engine::Vec2 design) {

@@ -125,9 +125,7 @@ class Autoplay : public engine::Behaviour {
   void CollectBlockers();
   void UpdateTrackEdges();
   // Moves the crossing's start to the ball once it has been held short of it for `heldTime`.
-  void CrossFromHereWhenHeld(const engine::Vec3& ball, const engine::Vec3& velocity, float dt);
-  // Whether what is left of the crossing under way still meets no blocker.
-  [[nodiscard]] bool CrossingStillFree(const engine::Vec3& ball);
+  void CrossFromHereWhenHeld(const engine::Vec3& ball, const engine::Vec3& velocity, float gap, float dt);
   // A window point on the steering's touch area; else, when something covers it, on a control
   // named "Close" (an ad's); else none.
   [[nodiscard]] std::optional<engine::Vec2> TouchPoint() const;
@@ -156,7 +154,6 @@ class Autoplay : public engine::Behaviour {
   std::vector<Footprint> enemyBlocks_;   // the same blocks, not widened
   std::vector<Footprint> friendsAhead_;  // not widened, not yet judged
   std::vector<Footprint> blockers_;      // what the ball steers around: enemies_ and jamming friends
-  std::vector<Footprint> ahead_;         // the blockers ahead of the ball's row
   // Where each enemy was last frame, to see the ones that move (pushed, turned by their group).
   struct Seen {
     const void* element;

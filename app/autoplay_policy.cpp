@@ -63,6 +63,19 @@ float ClearAlong(float ballX, float ballZ, const Crossing& way, float lateralSpe
                    horizon);
 }
 
+bool RestOfCrossingIsFree(float ballX, float ballZ, const Crossing& way, float lateralSpeed,
+                          std::span<const Footprint> blockers) {
+  const float startZ = std::max(way.startZ, ballZ);
+  const float endZ = startZ + way.forwardSpeed * std::abs(way.x - ballX) / lateralSpeed;
+  const float ahead = std::max(endZ - ballZ, 0.0f);
+  const float slope = Slope(lateralSpeed, way.forwardSpeed);
+  for (const Footprint& b : blockers) {
+    if (b.minZ <= ballZ) continue;
+    if (ClearPath(ballX, ballZ, way.x, slope, startZ - ballZ, {&b, 1}, ahead + 1) < ahead) return false;
+  }
+  return true;
+}
+
 namespace {
 
 // The fastest crossing that starts `s` ahead and reaches lane `x` without meeting a footprint;

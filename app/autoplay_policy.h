@@ -126,6 +126,12 @@ struct Blockers {
 [[nodiscard]] float ClearAlong(float ballX, float ballZ, const Crossing& way, float lateralSpeed,
                                std::span<const Footprint> enemies, float horizon);
 
+// Whether what is left of `way`, from the ball as it is now, still meets no footprint. One the
+// ball already grazes in its row is one the crossing is leaving: only what lies ahead counts. A
+// ball knocked off its line has further to cross than planned, and ends further along.
+[[nodiscard]] bool RestOfCrossingIsFree(float ballX, float ballZ, const Crossing& way, float lateralSpeed,
+                                        std::span<const Footprint> blockers);
+
 // Whether the strip across at `z` from `fromX` to `toX` touches no footprint.
 [[nodiscard]] bool StripIsFree(float z, float fromX, float toX, std::span<const Footprint> enemies);
 

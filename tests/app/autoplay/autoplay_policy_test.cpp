@@ -327,6 +327,37 @@ INSTANTIATE_TEST_SUITE_P(Policy, PlanWayOnACarpetOfFriends,
                                          CarpetCase{"LeadToSpareWhileTheRowsMayOpen", 6.0f, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Two rows with a narrow free row between them: the crossing to the second row's opening was
+// planned from the first row's gap. A ball knocked off that line (a friend shoved it) has
+// further to cross and ends further along, into the second row: judged by the planned end, the
+// crossing still looked free and the bot crossed into an enemy.
+TEST(RestOfCrossingIsFree, JudgesTheWayLeftFromWhereTheBallIsNow) {
+  std::vector<Footprint> rows;
+  for (const float x : {-2.0f, 1.0f}) rows.push_back(Block(x, 21, 0.9f, 0.7f));
+  for (const float x : {-1.0f, 0.0f}) rows.push_back(Block(x, 23, 0.9f, 0.7f));
+  for (Footprint& f : rows) f = {f.minX - 0.7f, f.maxX + 0.7f, f.minZ - 0.41f, f.maxZ + 0.41f};
+  vok::app::Crossing way;
+  way.found = true;
+  way.startZ = 21.9f;
+  way.x = 1.1f;
+  way.forwardSpeed = 1.6f;
+  way.endZ = 22.15f;  // as planned from x -0.16
+  constexpr float kLateral = 8;
+  struct Case {
+    const char* name;
+    float ballX, ballZ;
+    bool free;
+  };
+  const Case cases[] = {
+      {"on its line", -0.16f, 21.5f, true},
+      {"knocked off its line", -0.9f, 21.5f, false},
+      {"grazing an enemy of its own row, which it is leaving", 0.0f, 21.0f, true},
+      {"past the rows", 1.1f, 24.5f, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vok::app::RestOfCrossingIsFree(c.ballX, c.ballZ, way, kLateral, rows), c.free) << c.name;
+}
+
 TEST(DragForStep, TheSteeringRuleThenLandsOnTheWantedVelocity) {
   vok::app::DragInput in;
   in.ballVelocity = {0.5f, 0, 3};

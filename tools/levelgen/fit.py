@@ -42,7 +42,8 @@ def tally(texts, runs, slope, losses, met):
         for group, count, candidates in levelgen.read_description(texts[level]):
             for i in candidates:
                 met[(group, i)] = met.get((group, i), 0.0) + weight * reached * count / len(candidates)
-        if not done and cause:
+        # A ball lost out of view names no part: its loss counts in the outcome only.
+        if not done and cause and cause != "out_of_view":
             group, index = (int(v) for v in cause.split("-"))
             losses[(group, index)] = losses.get((group, index), 0) + 1
 
@@ -63,9 +64,9 @@ def fitted(surveys, measures, slope):
 
 
 # The levels at which the correction of the parts' hazard is fitted (linear between them) and
-# the values tried there: knots twenty levels apart, so that each pools enough runs and the
-# surveys' noise does not make the curve wobble (a knot per band of five did: tried).
-BIAS_KNOTS = (0, 20, 40, 60, 80, 99)
+# the values tried there: knots ten levels apart, each pooling about 300 runs of a 30-seed
+# survey (knots twenty apart left bands 10 points off; a knot per band of five wobbled).
+BIAS_KNOTS = (0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 99)
 BIAS_VALUES = [0.5 + 0.1 * k for k in range(21)]
 
 

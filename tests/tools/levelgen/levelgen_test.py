@@ -1,5 +1,6 @@
 # The map generator's arithmetic: the surveys' correction of a level's expected rate, the draws
-# kept for moving parts, and the fit that finds the correction again from played outcomes.
+# kept for moving parts, the fit that finds the correction again from played outcomes, and the
+# trim that corrects only the levels a survey saw stray.
 import math
 import os
 import tempfile
@@ -7,6 +8,7 @@ import unittest
 
 import fit
 import levelgen
+import trim
 
 KNOTS = {0: 1.0, 50: 1.2, 100: 2.0}
 
@@ -71,6 +73,18 @@ class MoverDraws(unittest.TestCase):
         self.assertAlmostEqual(shares[-1], levelgen.MOVERS_LAST)
 
 
+class FitTally(unittest.TestCase):
+    def test_each_loss_goes_to_the_part_that_ended_the_run(self):
+        # Level 0 draws two parts from 0-0 and 0-1; a run meets each draw for the share it reached.
+        texts = ["2,0-1"]
+        runs = [(0, False, 0.5, "0-1"), (0, False, 0.5, "out_of_view"), (0, True, 1.0, None)]
+        losses, met = {}, {}
+        fit.tally(texts, runs, 0.0, losses, met)
+        # A ball lost out of view names no part: the loss is the outcome's alone.
+        self.assertEqual(losses, {(0, 1): 1})
+        self.assertEqual(met, {(0, 0): 2.0, (0, 1): 2.0})
+
+
 class FittedBias(unittest.TestCase):
     def test_finds_the_correction_the_outcomes_were_played_with(self):
         # One part; level L draws 2 + L // 10 of it, so the expected rate falls with the level.
@@ -86,6 +100,35 @@ class FittedBias(unittest.TestCase):
                 bias = fit.fitted_bias([(texts, runs)], hazard)
                 for knot, k in bias.items():
                     self.assertLess(abs(k - true), 0.15, f"knot {knot}: {k:.3f}")
+
+
+
+class Trim(unittest.TestCase):
+    def test_only_levels_whose_neighbourhood_strays_are_trimmed(self):
+        # One part; level L draws 2 + L // 10 of it. Levels 20-29 play as if the rate were raised
+        # to 1.5; the rest as expected; level 9 was never surveyed; level 12 was always lost.
+        hazard = ({(0, 0): 0.08}, 0.0, {})
+        texts = [f"{2 + level // 10},0" for level in range(30)]
+        runs = []
+        for level in range(30):
+            if level == 9:
+                continue
+            p = levelgen.expected_rate(texts[level], hazard) ** (1.5 if level >= 20 else 1.0)
+            done = 0 if level == 12 else round(200 * p)
+            runs += [(level, k < done, 1.0, None) for k in range(200)]
+        trims = trim.trims(texts, runs, hazard)
+        cases = [
+            (5, 1.0, 0.0),    # seen as expected
+            (9, 1.0, 0.0),    # unsurveyed, its neighbours as expected
+            (25, 1.5 ** trim.DAMPING, 0.05),  # its neighbourhood strays as a whole
+            (29, 1.5 ** trim.DAMPING, 0.05),  # the last level: its neighbours below it only
+        ]
+        for level, want, within in cases:
+            with self.subTest(level=level):
+                self.assertLessEqual(abs(trims[level] - want), within)
+        # A level lost on every run pulls its neighbours' pooled rate down, but never past the limits.
+        self.assertTrue(all(trim.TRIM_LIMITS[0] <= k <= trim.TRIM_LIMITS[1] for k in trims.values()))
+        self.assertNotEqual(trims[12], 1.0)
 
 
 if __name__ == "__main__":

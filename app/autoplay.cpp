@@ -52,7 +52,8 @@ using application::entities::MainCamera;
 using State = Controller::State;
 
 constexpr float kBallRadius = 0.35f;
-constexpr float kEdgeKeep = 0.3f;  // between the ball and the floor's edge
+constexpr float kEdgeKeep = 0.3f;              // between the ball and the floor's edge
+constexpr engine::Vec2 kPressPoint{540, 900};  // design units; where a press lands when it can
 
 using Box = Footprint;
 
@@ -124,8 +125,8 @@ bool Autoplay::OnTouchArea(const engine::PointerTarget* target) const {
 
 std::optional<engine::Vec2> Autoplay::TouchPoint() const {
   const engine::Letterbox box = engine::Letterbox::Fit(input->screenSize);
-  static constexpr engine::Vec2 kCandidates[] = {{540, 900}, {540, 700}, {540, 1100}, {320, 900},
-                                                 {760, 900}, {540, 500}, {540, 1300}, {320, 1300}};
+  static constexpr engine::Vec2 kCandidates[] = {kPressPoint, {540, 700}, {540, 1100}, {320, 900},
+                                                 {760, 900},  {540, 500}, {540, 1300}, {320, 1300}};
   auto& scene = *gameObject().scene();
   for (const engine::Vec2 design : kCandidates)
     if (OnTouchArea(ui_.HitTest(scene, design))) return box.ToPixels(design);
@@ -397,6 +398,13 @@ void Autoplay::Steer() {
     }
   }
 
+  // A crossing needs the finger's whole reach: as a player would, the finger is set down again
+  // at the middle while the ball still rolls straight on to the start.
+  if (mode_ == Mode::SLIDE && !crossingStarted_ &&
+      SetFingerDownBeforeCrossing(FingerOffset(), slide_.startZ - p.z, forward)) {
+    Release();
+    return;
+  }
   DragInput drag;
   drag.ballVelocity = v;
   drag.cameraVelocity = vc;
@@ -428,6 +436,10 @@ void Autoplay::CrossFromHereWhenHeld(const engine::Vec3& ball, const engine::Vec
   }
   slide_.startZ -= shortBy;
   slide_.endZ -= shortBy;
+}
+
+engine::Vec2 Autoplay::FingerOffset() const {
+  return engine::Letterbox::Fit(input->screenSize).ToDesign(pointer_) - kPressPoint;
 }
 
 void Autoplay::DragFinger(engine::Vec2 design) {

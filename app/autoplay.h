@@ -38,8 +38,9 @@ namespace vok::app {
 //   crosses to the opening along a diagonal, rolling on as fast as the free rows between the walls allow (it
 //   stops on a row only where nothing faster fits), crosses quicker when its lead over the camera is short,
 //   shuns crossings that the camera would leave out of view, then catches up; near the screen's edge it lifts
-//   and presses again at the middle, as a player would. It steers only as a finger can: the ball goes out of
-//   view and loses the run for the bot as for anyone.
+//   and presses again at the middle, as a player would, and so it does on the straight roll to a crossing's
+//   start when the finger has strayed far from the middle. It steers only as a finger can: the ball goes out
+//   of view and loses the run for the bot as for anyone.
 // - Policy IDLE releases at once after each starting press and never drags.
 // - Policy PLAYER plays like a person (PlayerBot): it sees only the ball and the blocks the
 //   screen shows, an enemy by its stripes, and never reads a block's level node; it reacts
@@ -112,6 +113,8 @@ class Autoplay : public engine::Behaviour {
   [[nodiscard]] View LookAtTheScreen() const;
   // Moves the held finger by `design` units (y up), lifting it near the screen's edge.
   void DragFinger(engine::Vec2 design);
+  // The held finger's way from where presses land, in design units.
+  [[nodiscard]] engine::Vec2 FingerOffset() const;
   // True once this run's slip is due and while it lasts.
   [[nodiscard]] bool SlipDue() const;
   [[nodiscard]] engine::Vec2 SlipVelocity(const engine::Vec3& ball, float cameraSpeed);

@@ -206,6 +206,15 @@ SlidePlan FindSlide(float ballX, float ballZ, float within, std::span<const Foot
   return best;
 }
 
+bool SetFingerDownBeforeCrossing(engine::Vec2 offset, float toStart, float forwardSpeed) {
+  // A crossing drags the finger up to a couple of hundred units across, more along the track
+  // where it brakes.
+  constexpr float kReachAcross = 200, kReachAlong = 300;
+  constexpr float kRollTime = 0.1f;  // seconds: six frames, room for the two it costs
+  const bool strayed = std::abs(offset.x) > kReachAcross || std::abs(offset.y) > kReachAlong;
+  return strayed && toStart > kRollTime * forwardSpeed;
+}
+
 engine::Vec2 DragForStep(const DragInput& in) {
   // One held step changes the ball's velocity by w - v/5 + vCam/4.2, w being the drag times the
   // sensitivity; solve for the w that lands on the wanted velocity.

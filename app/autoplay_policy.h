@@ -135,6 +135,13 @@ struct Blockers {
 // Whether the strip across at `z` from `fromX` to `toX` touches no footprint.
 [[nodiscard]] bool StripIsFree(float z, float fromX, float toX, std::span<const Footprint> enemies);
 
+// Whether to lift the finger and set it down again where presses land before a crossing starts.
+// A finger that has strayed far from there (`offset`, in design units) may be run out at the
+// screen's edge halfway across, and the two frames it is lifted then let the ball drift into the
+// row. Setting it down costs the same two frames, so only while the start is still far enough
+// ahead (`toStart`, at `forwardSpeed`) that they fall on the straight roll to it.
+[[nodiscard]] bool SetFingerDownBeforeCrossing(engine::Vec2 offset, float toStart, float forwardSpeed);
+
 struct DragInput {
   engine::Vec3 ballVelocity{0, 0, 0};
   engine::Vec3 cameraVelocity{0, 0, 0};

@@ -358,6 +358,26 @@ TEST(RestOfCrossingIsFree, JudgesTheWayLeftFromWhereTheBallIsNow) {
     EXPECT_EQ(vok::app::RestOfCrossingIsFree(c.ballX, c.ballZ, way, kLateral, rows), c.free) << c.name;
 }
 
+TEST(SetFingerDownBeforeCrossing, OnlyAStrayFingerAndOnlyWhileTheStartIsAhead) {
+  struct Case {
+    const char* name;
+    engine::Vec2 offset;  // design units from where presses land
+    float toStart, forwardSpeed;
+    bool setDown;
+  };
+  const Case cases[] = {
+      {"dragged low holding a stop, start ahead", {0, 600}, 1, 4, true},
+      {"dragged high speeding up, start ahead", {0, -400}, 1.5f, 7, true},
+      {"far to a side", {300, 0}, 1, 4, true},
+      {"near the middle", {120, 200}, 1, 4, false},
+      {"strayed, but the crossing starts within two frames", {0, 600}, 0.2f, 7, false},
+      {"strayed, the ball all but on the start", {0, 600}, 0, 4, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vok::app::SetFingerDownBeforeCrossing(c.offset, c.toStart, c.forwardSpeed), c.setDown)
+        << c.name;
+}
+
 TEST(DragForStep, TheSteeringRuleThenLandsOnTheWantedVelocity) {
   vok::app::DragInput in;
   in.ballVelocity = {0.5f, 0, 3};

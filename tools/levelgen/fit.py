@@ -9,6 +9,7 @@
 #   python3 tools/levelgen/fit.py MAP RUNS [MAP RUNS ...] > tools/levelgen/part_in_level.txt
 import json
 import math
+import re
 import sys
 
 import levelgen
@@ -33,6 +34,13 @@ def read_runs(path):
     return runs
 
 
+def part_of(cause):
+    """The (group, index) of the part a run's cause names ("g-i"); None for a cause that names no
+    part (a ball lost out of view): such a loss counts in the outcome only."""
+    match = re.fullmatch(r"(\d+)-(\d+)", cause or "")
+    return (int(match[1]), int(match[2])) if match else None
+
+
 def tally(texts, runs, slope, losses, met):
     """Adds each run's losses and (weighted) meetings of parts to the tallies."""
     for level, done, reached, cause in runs:
@@ -42,10 +50,9 @@ def tally(texts, runs, slope, losses, met):
         for group, count, candidates in levelgen.read_description(texts[level]):
             for i in candidates:
                 met[(group, i)] = met.get((group, i), 0.0) + weight * reached * count / len(candidates)
-        # A ball lost out of view names no part: its loss counts in the outcome only.
-        if not done and cause and cause != "out_of_view":
-            group, index = (int(v) for v in cause.split("-"))
-            losses[(group, index)] = losses.get((group, index), 0) + 1
+        part = part_of(cause) if not done else None
+        if part:
+            losses[part] = losses.get(part, 0) + 1
 
 
 def fitted(surveys, measures, slope):
@@ -111,8 +118,7 @@ def main():
         sys.exit("usage: fit.py MAP RUNS [MAP RUNS ...]")
     surveys = []
     for map_path, runs_path in zip(sys.argv[1::2], sys.argv[2::2]):
-        with open(map_path) as f:
-            surveys.append(([t.strip() for t in f.read().split("#")], read_runs(runs_path)))
+        surveys.append((levelgen.read_map(map_path), read_runs(runs_path)))
     enemy_counts, mover_counts = levelgen.part_counts()
     measures = levelgen.read_measures(levelgen.MEASURES, enemy_counts, mover_counts)
     score, losses, met, hazard, slope = max(

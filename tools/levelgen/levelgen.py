@@ -198,6 +198,12 @@ def read_measures(path, enemy_counts, mover_counts, per_enemy=PER_ENEMY, per_mov
     return measures
 
 
+def read_map(path):
+    """A map file's level texts, level 0 first, as main() writes them."""
+    with open(path) as f:
+        return [t.strip() for t in f.read().split("#")]
+
+
 def read_description(text):
     """A level's draws as (group, count, candidates), as the game reads them."""
     draws = []

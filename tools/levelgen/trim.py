@@ -48,18 +48,13 @@ def trims(texts, runs, hazard):
     return out
 
 
-def read_map(path):
-    with open(path) as f:
-        return [t.strip() for t in f.read().split("#")]
-
-
 def main():
     if len(sys.argv) < 3 or len(sys.argv) % 2 == 0:
         sys.exit("usage: trim.py MAP RUNS [EARLIER_MAP EARLIER_RUNS ...]")
-    texts = read_map(sys.argv[1])
+    texts = levelgen.read_map(sys.argv[1])
     runs = []
     for map_path, runs_path in zip(sys.argv[1::2], sys.argv[2::2]):
-        earlier = read_map(map_path)
+        earlier = levelgen.read_map(map_path)
         runs += [run for run in fit.read_runs(runs_path)
                  if run[0] < len(texts) and run[0] < len(earlier) and earlier[run[0]] == texts[run[0]]]
     enemy_counts, mover_counts = levelgen.part_counts()

@@ -102,7 +102,6 @@ class FittedBias(unittest.TestCase):
                     self.assertLess(abs(k - true), 0.15, f"knot {knot}: {k:.3f}")
 
 
-
 class Trim(unittest.TestCase):
     def test_only_levels_whose_neighbourhood_strays_are_trimmed(self):
         # One part; level L draws 2 + L // 10 of it. Levels 20-29 play as if the rate were raised
